@@ -1,0 +1,432 @@
+// Assignment: do_assignment for every target kind, the special right sides of
+// whole-array targets, FIELD variables, LSET, RSET and the MID$ statement.
+#include "interpreter/assignment.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+#include "interpreter/assignment.h"
+#include "interpreter/conversions.h"
+#include "interpreter/datetime.h"
+#include "interpreter/errors.h"
+#include "interpreter/expression.h"
+#include "interpreter/file_table.h"
+#include "interpreter/output.h"
+#include "interpreter/pending.h"
+#include "interpreter/run_state.h"
+#include "interpreter/scanner.h"
+#include "interpreter/statements.h"
+#include "interpreter/variables.h"
+#include "rizozira/long_functions.h"
+#include "rizozira/long_number.h"
+
+namespace {
+
+// The target as get_item left it, saved before the right side is scanned.
+struct assignment_target {
+  int type;
+  expr_item* item;
+  value_slot* slot;
+  std::uint32_t field_start, field_width;
+  int field_file;
+  int is_parameter;
+  std::string name;
+  int equals_column;  // column of "=": where conversion failures are shown
+};
+
+int target_error(const assignment_target& t, int code) {
+  error_column = static_cast<int>(t.item->column);
+  return report_error(code);
+}
+
+int value_error(const assignment_target& t, int code) {
+  error_column = t.equals_column;
+  return report_error(code);
+}
+
+// The word at scan_pointer when it is followed (after blanks) by "(".
+bool word_before_paren(const char* word) {
+  std::size_t n = std::strlen(word);
+  const char* p = scan_pointer;
+  while (p < line_end && (*p == ' ' || *p == '\t')) ++p;
+  if (static_cast<std::size_t>(line_end - p) < n || strncasecmp(p, word, n) != 0) return false;
+  p += n;
+  while (p < line_end && (*p == ' ' || *p == '\t')) ++p;
+  return p < line_end && *p == '(';
+}
+
+void skip_word(const char* word) {
+  skip_blanks();
+  scan_pointer += std::strlen(word);
+}
+
+// A whole numeric target array that must be one-dimensional with `needed`
+// elements (exactly, or at least).
+int check_target_array(const assignment_target& t, std::uint32_t needed, bool exactly) {
+  const array_entry* a = t.item->array;
+  if (!a || a->dimension_count != 1) return target_error(t, 176);
+  std::uint32_t size = a->dimension_sizes[0];
+  if (exactly ? size != needed : size < needed) return target_error(t, 286);
+  return 0;
+}
+
+int assign_expanddatetime(const assignment_target& t) {
+  skip_word("expanddatetime");
+  expr_item list[max_parameters];
+  int count = 0;
+  int r = get_parameter_list(&count, list);
+  if (r < 0) return r;
+  if (count > 1) {
+    error_column = static_cast<int>(list[0].column);
+    return report_error(145);
+  }
+  double value = 0.0;
+  if (count == 1) {
+    if ((r = item_to_double(list[0])) < 0) return r;
+    value = list[0].value.number;
+  }
+  if (no_execute) return 0;
+  double fields[9] = {};
+  if ((r = datetime_expand_array(count, value, fields)) < 0) return r;
+  if ((r = check_target_array(t, 9, true)) < 0) return r;
+  for (int i = 0; i < 9; ++i) t.item->array->data[i].number = fields[i];
+  return 0;
+}
+
+int assign_dim_sizes(const assignment_target& t) {
+  skip_word("dim");
+  if (skip_blanks() != '(') return report_error_here(193);
+  ++scan_pointer;
+  expr_item name_item{};
+  int r = get_item(name_item, GI_NAME_ONLY);
+  if (r < 0) return r;
+  std::string name(string_accumulator);
+  if (skip_blanks() != ')') return report_error_here(82);
+  ++scan_pointer;
+  int index = find_array(name);
+  if (index < 0 && find_variable(name) >= 0) {
+    error_column = static_cast<int>(name_item.column);
+    return report_error(156);
+  }
+  if (no_execute) return 0;
+  if ((r = check_target_array(t, 6, false)) < 0) return r;
+  for (std::uint32_t i = 0; i < 6; ++i) {
+    double size = 0.0;
+    if (index >= 0 && i < array_table[index].dimension_count) size = array_table[index].dimension_sizes[i];
+    t.item->array->data[i].number = size;
+  }
+  return 0;
+}
+
+int assign_hexconvert(const assignment_target& t, int mode) {
+  skip_word("hexconvert");
+  expr_item list[max_parameters];
+  int count = 0;
+  int r = get_parameter_list(&count, list);
+  if (r < 0) return r;
+  if (count != 1) {
+    if (count > 0) error_column = static_cast<int>(list[0].column);
+    return report_error(145);
+  }
+  if ((r = item_to_long(list[0])) < 0) return r;
+  if (no_execute) return 0;
+  const long_number* n = list[0].value.long_value;
+  if (!n) return target_error(t, 108);
+  std::int64_t size = static_cast<std::int64_t>(n->exp) + 3;
+  if (!integer_mode && size < static_cast<std::int64_t>(long_precision) + 4) size = long_precision + 4;
+  if (size < 8) size = 8;
+  if (size > 0x7FFFFFFF) return target_error(t, 159);
+  char* text = static_cast<char*>(std::malloc(static_cast<std::size_t>(size)));
+  if (!text) return target_error(t, 159);
+  std::int32_t length = static_cast<std::int32_t>(size);
+  std::int32_t integer_length = 0;
+  r = long_to_hex(n, text, &length, &integer_length);
+  if (r >= 0) r = long_store_text(t.item, text, length, mode);
+  std::free(text);
+  return r < 0 ? r : 0;
+}
+
+// The decimal text of long_accumulator in a new buffer (caller frees).
+int long_result_text(char** text, std::int32_t* length) {
+  std::int64_t size = long_text_size(long_accumulator);
+  if (size < 16) size = 16;
+  if (size > 0x7FFFFFFF) return report_error(159);
+  *text = static_cast<char*>(std::malloc(static_cast<std::size_t>(size)));
+  if (!*text) return report_error(159);
+  *length = static_cast<std::int32_t>(size);
+  int r = long_to_text(long_accumulator, *text, length);
+  if (r < 0) {
+    std::free(*text);
+    *text = nullptr;
+  }
+  return r;
+}
+
+// Stores string_accumulator into a string or FIELD target.
+int store_text(const assignment_target& t, int mode) {
+  if (t.type == ITEM_FIELD) {
+    current_value_slot = t.slot;
+    field_target_start = t.field_start;
+    field_target_width = t.field_width;
+    field_target_file = t.field_file;
+    return assign_field_variable(mode);
+  }
+  if (!t.slot) return target_error(t, 47);
+  return assign_string_variable(t.slot, mode);
+}
+
+void print_answer_double(double value) {
+  char line[96];
+  std::snprintf(line, sizeof line, "\nAnswer     %23.18g  ************\n", value);
+  print_text(line);
+}
+
+void debug_result_lines(const assignment_target& t) {
+  if (!debug_mode && !step_mode && !trace_mode) return;
+  if (debug_mode) print_text("\n");
+  std::string line;
+  if (t.type == ITEM_DOUBLE && t.slot) {
+    char number[40];
+    std::snprintf(number, sizeof number, "%23.18g", t.slot->number);
+    line = "Result: " + t.name + " = " + number + "  ************\n";
+  } else if (t.type == ITEM_STRING && t.slot) {
+    line = "\nResult: " + t.name + " = " + string_space_text(t.slot->string_offset) + "  ************\n";
+  } else if (t.type == ITEM_LONG) {
+    line = "\nResult: " + t.name + " = (long number)  ************\n";
+  }
+  print_text(line);
+  if (t.type == ITEM_LONG && t.slot && t.slot->long_value) long_debug_dump("asgn", t.slot->long_value, 1);
+}
+
+int store_result(const assignment_target& t, int r, int mode) {
+  switch (t.type) {
+    case ITEM_LONG: {
+      if (r == ITEM_STRING) return value_error(t, 108);
+      int c = result_to_long(r, 1);
+      if (c < 0) return c;
+      if (!t.slot) return target_error(t, 47);
+      c = assign_long_variable(t.slot);
+      return c < 0 ? c : 0;
+    }
+    case ITEM_DOUBLE: {
+      if (result_to_double(r, 0) < 0) return value_error(t, 108);
+      if (!t.slot) return target_error(t, 47);
+      t.slot->number = double_accumulator;
+      return 0;
+    }
+    case ITEM_STRING:
+    case ITEM_FIELD: {
+      if (r == ITEM_STRING || r == ITEM_NUMERIC_TEXT) {
+        int c = store_text(t, mode);
+        return c < 0 ? c : 0;
+      }
+      if (r == ITEM_LONG) {
+        char* text = nullptr;
+        std::int32_t length = 0;
+        int c = long_result_text(&text, &length);
+        if (c < 0) return c;
+        if (length > static_cast<std::int32_t>(max_string_length)) {
+          std::free(text);
+          return value_error(t, 157);
+        }
+        std::memcpy(string_accumulator, text, static_cast<std::size_t>(length));
+        string_accumulator[length] = '\0';
+        string_accumulator_length = length;
+        std::free(text);
+        c = store_text(t, mode);
+        return c < 0 ? c : 0;
+      }
+      print_answer_double(double_accumulator);
+      return value_error(t, 108);
+    }
+    case ITEM_STRING_ARRAY: {
+      if (r != ITEM_LONG) return value_error(t, 108);
+      char* text = nullptr;
+      std::int32_t length = 0;
+      int c = long_result_text(&text, &length);
+      if (c < 0) return c;
+      c = long_store_text(t.item, text, length, mode);
+      std::free(text);
+      return c < 0 ? c : 0;
+    }
+    default: {  // whole numeric array: only the two special forms store into it
+      if (r == ITEM_DOUBLE) {
+        print_answer_double(double_accumulator);
+      } else if (r == ITEM_STRING || r == ITEM_NUMERIC_TEXT) {
+        std::string line = "\nAnswer     ";
+        line += string_accumulator;
+        line += "  ************\n";
+        print_text(line);
+      } else if (r == ITEM_LONG) {
+        print_text("\nAnswer if a long number**************\n");
+      }
+      return value_error(t, 108);
+    }
+  }
+}
+
+}  // namespace
+
+int do_assignment(int target_type, expr_item& target, int mode) {
+  assignment_target t{target_type, &target,           current_value_slot, field_target_start,
+                      field_target_width, field_target_file, item_is_parameter, current_name, 0};
+  skip_blanks();
+  error_column = static_cast<int>(scan_column());
+  t.equals_column = error_column;
+  math_error_flag = 0;
+  if (debug_mode) {
+    if (target_type == ITEM_DOUBLE) print_text("Item type is Double\n");
+    if (target_type == ITEM_STRING) print_text("Item type is String\n");
+    if (target_type == ITEM_LONG) print_text("Item type is Rizozira\n");
+  }
+  if (scan_pointer >= line_end || *scan_pointer != '=') return report_error_here(220);
+  ++scan_pointer;
+  expression_depth = 0;
+
+  if (target_type == ITEM_NUMERIC_ARRAY && word_before_paren("expanddatetime")) return assign_expanddatetime(t);
+  // While skipping, a whole array looks like a plain variable: the DIM form is
+  // still parsed as such so that the pre-scan accepts it.
+  if ((target_type == ITEM_NUMERIC_ARRAY || no_execute) && word_before_paren("dim")) return assign_dim_sizes(t);
+  if (target_type == ITEM_STRING_ARRAY && word_before_paren("hexconvert")) return assign_hexconvert(t, mode);
+
+  int r = evaluate_expression_release_temps(0);
+  if (r < 0) return report_error(11);
+  if (no_execute) return 0;
+  if (r == 0) return report_error(71);
+  if (t.is_parameter) {
+    error_column = 0;
+    return report_error(204);
+  }
+  int s = store_result(t, r, mode);
+  if (s < 0) return s;
+  debug_result_lines(t);
+  return 0;
+}
+
+int assign_field_variable(int mode) {
+  std::uint32_t start = field_target_start;
+  std::uint32_t width = field_target_width;
+  if (width > max_string_length || start > 0xFFFF) return report_error(236);
+  char* field = nullptr;
+  if (field_target_file == -1) {
+    value_slot* slot = current_value_slot;
+    if (!slot) return report_error(47);
+    std::uint32_t end = start + width;
+    std::size_t current = std::strlen(string_space_text(slot->string_offset));
+    if (current < end) {
+      // The variable grows to reach the field: a new copy at the end of string space.
+      if (static_cast<std::uint64_t>(string_space_used) + end + 1 > string_space_size) {
+        int h = houseclean();
+        if (h < 0) return h;
+        if (static_cast<std::uint64_t>(string_space_used) + end + 1 > string_space_size) return report_error(109);
+      }
+      const char* old = string_space_text(slot->string_offset);  // after any compaction
+      current = std::strlen(old);
+      char* fresh = string_space + string_space_used;
+      std::memmove(fresh, old, current);
+      std::memset(fresh + current, ' ', end - current);
+      fresh[end] = '\0';
+      slot->string_offset = string_space_used;
+      string_space_used += end + 1;
+    }
+    field = string_space + slot->string_offset + start;
+  } else {
+    int f = field_target_file;
+    if (!channel_in_range(f) || !file_table[f].line_buffer ||
+        static_cast<std::uint64_t>(start) + width > file_table[f].line_buffer_size)
+      return report_error(236);
+    field = file_table[f].line_buffer + start;
+  }
+  std::size_t length = std::strlen(string_accumulator);
+  if (mode == 2 && length < width) {
+    std::memset(field, ' ', width - length);
+    std::memcpy(field + (width - length), string_accumulator, length);
+  } else {
+    std::size_t take = length < width ? length : width;
+    std::memcpy(field, string_accumulator, take);
+    std::memset(field + take, ' ', width - take);
+  }
+  return 0;
+}
+
+namespace {
+
+int lset_rset(int mode) {
+  expr_item target{};
+  int r = get_item(target, GI_STATEMENT_START);
+  if (r < 0) return report_error(10);
+  if (!no_execute && !prescan_mode && r != ITEM_STRING && r != ITEM_FIELD) {
+    error_column = static_cast<int>(target.column);
+    return report_error(242);
+  }
+  if (peek_nonblank() != '=') return report_error_here(220);
+  return do_assignment(r, target, mode);
+}
+
+}  // namespace
+
+int stmt_lset() { return lset_rset(1); }
+int stmt_rset() { return lset_rset(2); }
+
+int stmt_mid() {
+  if (skip_blanks() != '(') return report_error_here(59);
+  ++scan_pointer;
+  expr_item target{};
+  int r = get_item(target, GI_STATEMENT_START | GI_LIST | GI_IN_PARENS);
+  if (r < 0) return report_error(10);
+  error_column = static_cast<int>(target.column);
+  bool skipping = no_execute || prescan_mode;
+  // While skipping, an array element reads as a double 0: any target passes then.
+  if (r != ITEM_STRING && !skipping) return report_error(60);
+  int is_parameter = item_is_parameter;
+  value_slot* slot = current_value_slot;
+  std::uint32_t target_column = target.column;
+
+  char c = skip_blanks();
+  if (c == ')') return report_error_here(61);
+  if (c != ',') return report_error_here(230);
+  ++scan_pointer;
+
+  r = evaluate_expression_release_temps(3);
+  if (r < 0) return report_error(11);
+  if (result_to_double(r, 1) < 0) return report_error(62);
+  double start = double_accumulator;
+  if (!(start >= 1.0) && !skipping) return report_error(65);
+  bool has_length = scan_pointer > line_start && scan_pointer[-1] == ',';
+  double length = 256.0;
+  if (has_length) {
+    r = evaluate_expression_release_temps(3);
+    if (r < 0) return report_error(11);
+    if (result_to_double(r, 1) < 0) return report_error(62);
+    length = std::trunc(double_accumulator);
+    if (!(length >= 1.0) && !skipping) return report_error(66);
+    if (!(scan_pointer > line_start && scan_pointer[-1] == ')')) return report_error_here(63);
+  }
+  if (skip_blanks() != '=') return report_error_here(64);
+  ++scan_pointer;
+  r = evaluate_expression_release_temps(0);
+  if (r < 0) return report_error(11);
+  if (no_execute) return 0;
+  if (r != ITEM_STRING) return report_error(146);
+  // A function parameter lives in temporary space: it is never a target.
+  if (is_parameter) {
+    error_column = static_cast<int>(target_column);
+    return report_error(204);
+  }
+  if (!slot || slot->string_offset == 0) return 0;
+
+  char* text = string_space + slot->string_offset;
+  std::size_t text_length = std::strlen(text);
+  // start >= 1 and length >= 1 here; both are bounded before any cast.
+  if (start > static_cast<double>(text_length)) return 0;
+  std::size_t p = static_cast<std::size_t>(start) - 1;
+  std::size_t k = std::strlen(string_accumulator);
+  if (length < static_cast<double>(k)) k = static_cast<std::size_t>(length);
+  if (p + k > text_length) k = text_length - p;
+  std::memcpy(text + p, string_accumulator, k);  // in place: the length never changes
+  return 0;
+}

@@ -1,0 +1,513 @@
+// Variables, arrays, string space and temporary-string space. All stores are
+// fixed blocks sized once at start-up; nothing here grows. Strings are
+// NUL-terminated runs addressed by offset, offset 0 being the empty string.
+#include "interpreter/variables.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "interpreter/conversions.h"
+#include "interpreter/errors.h"
+#include "interpreter/files.h"
+#include "interpreter/keywords.h"
+#include "interpreter/output.h"
+#include "interpreter/pending.h"
+#include "interpreter/run_state.h"
+#include "rizozira/long_number.h"
+
+variable_entry* variable_table = nullptr;
+std::uint32_t variable_count = 0;
+std::uint32_t variable_capacity = 0;
+char* variable_names = nullptr;
+std::uint32_t variable_names_used = 0;
+std::uint32_t variable_names_size = 0;
+
+array_entry* array_table = nullptr;
+std::uint32_t array_count = 0;
+std::uint32_t array_capacity = 0;
+char* array_names = nullptr;
+std::uint32_t array_names_used = 0;
+std::uint32_t array_names_size = 0;
+
+char* string_space = nullptr;
+std::uint32_t string_space_used = 1;
+std::uint32_t string_space_size = 0;
+
+char* temp_strings = nullptr;
+std::uint32_t temp_strings_used = 1;
+std::uint32_t temp_strings_size = 0;
+std::uint32_t temp_strings_peak = 1;
+
+value_slot* current_value_slot = nullptr;
+
+namespace {
+
+// Compaction area of houseclean while it runs.
+char* compaction_area = nullptr;
+std::uint32_t compaction_used = 0;
+
+// Zero-filled block of count records of size bytes, or null.
+void* allocate_zeroed(std::size_t count, std::size_t size) {
+  if (count == 0) count = 1;
+  return std::calloc(count, size);
+}
+
+// Length of a string in a space, bounded by the space's end.
+std::uint32_t text_length_in(const char* space, std::uint32_t size, std::uint32_t offset) {
+  if (offset == 0 || offset >= size) return 0;
+  const void* end = std::memchr(space + offset, '\0', size - offset);
+  if (!end) return size - offset;
+  return static_cast<std::uint32_t>(static_cast<const char*>(end) - (space + offset));
+}
+
+std::uint32_t accumulator_length() {
+  return static_cast<std::uint32_t>(strnlen(string_accumulator, max_string_length));
+}
+
+// Dimension sizes as items, the shape the array walkers take.
+int dimensions_as_items(const array_entry& entry, expr_item* items) {
+  for (std::uint32_t k = 0; k < entry.dimension_count; ++k) {
+    items[k] = expr_item{};
+    items[k].type = ITEM_DOUBLE;
+    items[k].value.number = entry.dimension_sizes[k];
+  }
+  return static_cast<int>(entry.dimension_count);
+}
+
+// Element count of the sub-array below dimension 0 of dimensions.
+std::size_t trailing_product(int count, const expr_item* dimensions) {
+  std::size_t product = 1;
+  for (int k = 1; k < count; ++k) product *= static_cast<std::size_t>(dimensions[k].value.number);
+  return product;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- allocation
+
+namespace {
+
+// One fixed store of count records of T, zero-filled; any previous block is
+// freed first. Returns 0, or the report of code when the block cannot be had.
+template <typename T>
+int allocate_store(T*& store, std::uint32_t count, std::uint32_t& capacity, int code) {
+  std::free(store);
+  store = static_cast<T*>(allocate_zeroed(count, sizeof(T)));
+  capacity = store ? count : 0;
+  return store ? 0 : report_error(code);
+}
+
+}  // namespace
+
+int allocate_variable_table(std::uint32_t entries) {
+  variable_count = 0;
+  return allocate_store(variable_table, entries, variable_capacity, 188);
+}
+
+int allocate_variable_names(std::uint32_t bytes) {
+  variable_names_used = 0;
+  return allocate_store(variable_names, bytes, variable_names_size, 1);
+}
+
+int allocate_array_table(std::uint32_t entries) {
+  array_count = 0;
+  return allocate_store(array_table, entries, array_capacity, 189);
+}
+
+int allocate_array_names(std::uint32_t bytes) {
+  array_names_used = 0;
+  return allocate_store(array_names, bytes, array_names_size, 2);
+}
+
+int allocate_string_space(std::uint32_t bytes) {
+  string_space_used = 1;
+  return allocate_store(string_space, bytes, string_space_size, 3);
+}
+
+int allocate_temp_strings(std::uint32_t bytes) {
+  temp_strings_used = 1;
+  temp_strings_peak = 1;
+  return allocate_store(temp_strings, bytes, temp_strings_size, 4);
+}
+
+// ---------------------------------------------------------------- names and texts
+
+const char* variable_name(const variable_entry& entry) {
+  if (!variable_names || entry.name_offset >= variable_names_size) return "";
+  return variable_names + entry.name_offset;
+}
+
+const char* array_name(const array_entry& entry) {
+  if (!array_names || entry.name_offset >= array_names_size) return "";
+  return array_names + entry.name_offset;
+}
+
+const char* string_space_text(std::uint32_t offset) {
+  if (offset == 0 || !string_space || offset >= string_space_size) return "";
+  return string_space + offset;
+}
+
+const char* temp_string_text(std::uint32_t offset) {
+  if (offset == 0 || !temp_strings || offset >= temp_strings_size) return "";
+  return temp_strings + offset;
+}
+
+int find_variable(std::string_view name) {
+  for (std::uint32_t i = 0; i < variable_count; ++i)
+    if (names_equal(name, variable_name(variable_table[i]))) return static_cast<int>(i);
+  return -1;
+}
+
+int find_array(std::string_view name) {
+  for (std::uint32_t i = 0; i < array_count; ++i)
+    if (names_equal(name, array_name(array_table[i]))) return static_cast<int>(i);
+  return -1;
+}
+
+bool name_is_string(std::string_view name) { return !name.empty() && name.back() == '$'; }
+
+// ---------------------------------------------------------------- creation
+
+int create_variable(std::string_view name, int long_flag) {
+  if (variable_count >= variable_capacity) return report_error(97);
+  if (static_cast<std::uint64_t>(variable_names_used) + name.size() >= variable_names_size)
+    return report_error(96);
+  current_value_slot = nullptr;
+  int type;
+  if (long_flag) {
+    if (no_execute) return ITEM_LONG;  // skip mode: nothing created, no "$" test
+    if (name_is_string(name)) return report_error(248);
+    type = ITEM_LONG;
+  } else if (name_is_string(name)) {
+    type = ITEM_STRING;
+    string_accumulator[0] = '\0';
+    string_accumulator_length = 0;
+  } else if (long_all_mode) {
+    type = ITEM_LONG;
+  } else {
+    type = ITEM_DOUBLE;
+    double_accumulator = 0.0;
+  }
+  if (no_execute) return type;
+
+  // The "$" test comes before the name is stored, so a refused LONG
+  // declaration leaves no orphan name bytes behind.
+  variable_entry& entry = variable_table[variable_count];
+  entry.name_offset = variable_names_used;
+  std::memcpy(variable_names + variable_names_used, name.data(), name.size());
+  variable_names[variable_names_used + name.size()] = '\0';
+  variable_names_used += static_cast<std::uint32_t>(name.size()) + 1;
+  entry.type = static_cast<std::uint32_t>(type);
+  entry.value.bits = 0;  // 0.0, the empty string, or an unassigned long
+  current_value_slot = &entry.value;
+  ++variable_count;
+  return type;
+}
+
+int create_array(std::string_view name, int count, expr_item* dimensions, int long_flag) {
+  if (count > max_array_dimensions) return report_error(89);
+  if (count < 1) return report_error(90);
+  if (array_count >= array_capacity) return report_error(163);
+  if (static_cast<std::uint64_t>(array_names_used) + name.size() >= array_names_size)
+    return report_error(91);
+  std::uint32_t name_offset = array_names_used;
+  std::memcpy(array_names + array_names_used, name.data(), name.size());
+  array_names[array_names_used + name.size()] = '\0';
+  array_names_used += static_cast<std::uint32_t>(name.size()) + 1;
+
+  if (find_variable(name) >= 0) return report_error(270);
+  int type;
+  if (long_flag) {
+    if (name_is_string(name)) return report_error(248);
+    type = ITEM_LONG;
+  } else if (name_is_string(name)) {
+    type = ITEM_STRING;
+  } else {
+    type = long_all_mode ? ITEM_LONG : ITEM_DOUBLE;
+  }
+
+  std::uint32_t sizes[max_array_dimensions] = {};
+  std::size_t elements = 1;
+  bool representable = true;
+  for (int k = 0; k < count; ++k) {
+    if (item_to_double(dimensions[k]) < 0) return report_error(92);
+    double value = dimensions[k].value.number;
+    if (!(value >= 1.0)) return report_error(92);  // NaN fails here too
+    if (value >= 4294967296.0) {                   // beyond any element count we could hold
+      representable = false;
+      continue;
+    }
+    sizes[k] = static_cast<std::uint32_t>(value);
+    if (elements > std::numeric_limits<std::size_t>::max() / sizes[k] / sizeof(value_slot))
+      representable = false;
+    else
+      elements *= sizes[k];
+  }
+  if (!representable) return report_error(93);
+  value_slot* data = static_cast<value_slot*>(std::calloc(elements, sizeof(value_slot)));
+  if (!data) return report_error(93);
+
+  array_entry& entry = array_table[array_count];
+  entry = array_entry{};
+  entry.name_offset = name_offset;
+  entry.type = static_cast<std::uint32_t>(type);
+  entry.dimension_count = static_cast<std::uint32_t>(count);
+  for (int k = 0; k < count; ++k) entry.dimension_sizes[k] = sizes[k];
+  entry.data = data;
+  ++array_count;
+  return type;
+}
+
+std::size_t array_element_count(const array_entry& entry) {
+  if (!entry.data || entry.dimension_count == 0) return 0;
+  std::size_t elements = 1;
+  for (std::uint32_t k = 0; k < entry.dimension_count && k < max_array_dimensions; ++k)
+    elements *= entry.dimension_sizes[k];
+  return elements;
+}
+
+namespace {
+
+// The subscript list is shown before a subscript error, DEBUG or not.
+void show_subscripts(int count, expr_item* subscripts, const char* name) {
+  int saved_debug = debug_mode;
+  debug_mode = 1;
+  trace_parameter_list(count, subscripts, name, 2);
+  debug_mode = saved_debug;
+}
+
+}  // namespace
+
+int get_array_element_address(int array_index, value_slot** slot, int count, expr_item* subscripts) {
+  if (array_index < 0 || static_cast<std::uint32_t>(array_index) >= array_count) return report_error(94);
+  const array_entry& entry = array_table[array_index];
+  if (count != static_cast<int>(entry.dimension_count)) {
+    show_subscripts(count, subscripts, array_name(entry));
+    return report_error(72);
+  }
+  std::size_t index = 0;
+  for (int k = 0; k < count; ++k) {
+    if (item_to_double(subscripts[k]) < 0) return report_error(88);
+    double value = subscripts[k].value.number;
+    double size = entry.dimension_sizes[k];
+    // Range first, as doubles: NaN and huge values never reach the cast.
+    if (!(value >= 0.0 && value < size)) {
+      show_subscripts(count, subscripts, array_name(entry));
+      error_column = static_cast<int>(subscripts[k].column);
+      return report_error(70);
+    }
+    index = index * entry.dimension_sizes[k] + static_cast<std::size_t>(value);
+  }
+  *slot = entry.data + index;
+  return 0;
+}
+
+// ---------------------------------------------------------------- string values
+
+int assign_string_variable(value_slot* slot, int mode) {
+  std::uint32_t new_length = accumulator_length();
+  std::uint32_t offset = slot->string_offset;
+  if (offset >= string_space_size) offset = 0;  // never trust an offset past the space
+  std::uint32_t old_length = text_length_in(string_space, string_space_size, offset);
+
+  if (mode == 0) {
+    if (new_length == 0) {
+      slot->string_offset = 0;
+      return ITEM_STRING;
+    }
+    if (new_length <= old_length) {
+      std::memcpy(string_space + offset, string_accumulator, new_length);
+      string_space[offset + new_length] = '\0';
+      return ITEM_STRING;
+    }
+    if (static_cast<std::uint64_t>(string_space_used) + new_length >= string_space_size) {
+      int result = houseclean();
+      if (result < 0) return result;
+      if (static_cast<std::uint64_t>(string_space_used) + new_length >= string_space_size)
+        return report_error(109);
+    }
+    std::memcpy(string_space + string_space_used, string_accumulator, new_length);
+    string_space[string_space_used + new_length] = '\0';
+    slot->string_offset = string_space_used;
+    string_space_used += new_length + 1;
+    return ITEM_STRING;
+  }
+
+  // LSET and RSET keep the stored length.
+  if (old_length == 0) return ITEM_STRING;
+  char* target = string_space + offset;
+  if (new_length >= old_length) {
+    std::memcpy(target, string_accumulator, old_length);
+  } else if (mode == 1) {
+    std::memcpy(target, string_accumulator, new_length);
+    std::memset(target + new_length, ' ', old_length - new_length);
+  } else {
+    std::memset(target, ' ', old_length - new_length);
+    std::memcpy(target + (old_length - new_length), string_accumulator, new_length);
+  }
+  return ITEM_STRING;
+}
+
+int assign_long_variable(value_slot* slot) {
+  if (!slot->long_value) {
+    long_number* fresh = long_var_alloc();
+    if (!fresh) return -174;  // reported by the pool
+    slot->long_value = fresh;
+  }
+  int result = long_move(long_accumulator, slot->long_value);
+  return result < 0 ? result : int{ITEM_LONG};
+}
+
+int text_to_temp(std::string_view text, std::uint32_t* offset) {
+  std::size_t length = text.size() < max_string_length ? text.size() : max_string_length;
+  if (length == 0) {
+    *offset = 0;
+    return 0;
+  }
+  if (static_cast<std::uint64_t>(temp_strings_used) + length + 1 > temp_strings_size)
+    return report_error(14);
+  std::memcpy(temp_strings + temp_strings_used, text.data(), length);
+  temp_strings[temp_strings_used + length] = '\0';
+  *offset = temp_strings_used;
+  temp_strings_used += static_cast<std::uint32_t>(length) + 1;
+  if (temp_strings_used > temp_strings_peak) temp_strings_peak = temp_strings_used;
+  return 0;
+}
+
+int string_accumulator_to_temp(std::uint32_t* offset) {
+  return text_to_temp(std::string_view(string_accumulator, accumulator_length()), offset);
+}
+
+// ---------------------------------------------------------------- houseclean
+
+std::uint32_t houseclean_copy_string(std::uint32_t old_offset) {
+  std::uint32_t length = text_length_in(string_space, string_space_size, old_offset);
+  if (length == 0) return 0;
+  if (static_cast<std::uint64_t>(compaction_used) + length + 1 > string_space_size) return 0;
+  std::uint32_t new_offset = compaction_used;
+  std::memcpy(compaction_area + new_offset, string_space + old_offset, length);
+  compaction_area[new_offset + length] = '\0';
+  compaction_used += length + 1;
+  return new_offset;
+}
+
+void houseclean_string_array(value_slot* elements, int count, const expr_item* dimensions) {
+  std::size_t size = static_cast<std::size_t>(dimensions[0].value.number);
+  if (count <= 1) {
+    for (std::size_t i = 0; i < size; ++i)
+      if (elements[i].string_offset != 0)
+        elements[i].string_offset = houseclean_copy_string(elements[i].string_offset);
+    return;
+  }
+  std::size_t stride = trailing_product(count, dimensions);
+  for (std::size_t i = 0; i < size; ++i)
+    houseclean_string_array(elements + i * stride, count - 1, dimensions + 1);
+}
+
+void walk_long_array(value_slot* elements, int count, const expr_item* dimensions, int mode) {
+  std::size_t size = static_cast<std::size_t>(dimensions[0].value.number);
+  if (count <= 1) {
+    for (std::size_t i = 0; i < size; ++i) {
+      if (!elements[i].long_value) continue;
+      if (mode == 0) {
+        long_var_free(elements[i].long_value);
+        elements[i].long_value = nullptr;
+      } else {
+        long_var_compact_one(&elements[i].long_value);
+      }
+    }
+    return;
+  }
+  std::size_t stride = trailing_product(count, dimensions);
+  for (std::size_t i = 0; i < size; ++i)
+    walk_long_array(elements + i * stride, count - 1, dimensions + 1, mode);
+}
+
+int houseclean() {
+  compaction_area = static_cast<char*>(std::calloc(string_space_size ? string_space_size : 1, 1));
+  if (!compaction_area) return report_error(3);
+  compaction_used = 1;
+  if (no_execute) {
+    std::free(compaction_area);
+    compaction_area = nullptr;
+    return 0;
+  }
+
+  for (std::uint32_t i = 0; i < variable_count; ++i) {
+    variable_entry& entry = variable_table[i];
+    if (entry.type == ITEM_STRING && entry.value.string_offset != 0)
+      entry.value.string_offset = houseclean_copy_string(entry.value.string_offset);
+    else if (entry.type == ITEM_LONG && entry.value.long_value)
+      long_var_compact_one(&entry.value.long_value);
+  }
+  expr_item dimensions[max_array_dimensions];
+  for (std::uint32_t i = 0; i < array_count; ++i) {
+    array_entry& entry = array_table[i];
+    if (entry.type != ITEM_STRING || !entry.data) continue;
+    int count = dimensions_as_items(entry, dimensions);
+    houseclean_string_array(entry.data, count, dimensions);
+  }
+
+  std::memcpy(string_space, compaction_area, string_space_size);
+  string_space_used = compaction_used;
+  std::free(compaction_area);
+  compaction_area = nullptr;
+
+  if (debug_mode) {
+    char line[96];
+    std::snprintf(line, sizeof line, "Var.  Name  Space Used:  %3u, max: %5u\n", variable_names_used,
+                  variable_names_size);
+    print_text(line);
+    std::snprintf(line, sizeof line, "Array Name  Space Used:  %3u, max: %5u\n", array_names_used,
+                  array_names_size);
+    print_text(line);
+    std::snprintf(line, sizeof line, "String      Space Used:  %3u, max: %5u\n", string_space_used,
+                  string_space_size);
+    print_text(line);
+    std::snprintf(line, sizeof line, "Temp String Space Used:  %3u, max: %5u\n", temp_strings_peak,
+                  temp_strings_size);
+    print_text(line);
+    std::snprintf(line, sizeof line, "Next Temp String offset: %3u, \n", temp_strings_used);
+    print_text(line);
+  }
+
+  for (std::uint32_t i = 0; i < array_count; ++i) {
+    array_entry& entry = array_table[i];
+    if (entry.type != ITEM_LONG || !entry.data) continue;
+    int count = dimensions_as_items(entry, dimensions);
+    walk_long_array(entry.data, count, dimensions, 1);
+  }
+  long_var_compact_finish();
+  return 0;
+}
+
+// ---------------------------------------------------------------- clearing
+
+void free_array_data(array_entry& entry) {
+  if (entry.type == ITEM_LONG && entry.data) {
+    expr_item dimensions[max_array_dimensions];
+    int count = dimensions_as_items(entry, dimensions);
+    walk_long_array(entry.data, count, dimensions, 0);
+  }
+  std::free(entry.data);
+  entry.data = nullptr;
+}
+
+int clear_all_variables() {
+  for (std::uint32_t i = 0; i < array_count; ++i) free_array_data(array_table[i]);
+  array_count = 0;
+  array_names_used = 0;
+  long_clear_variables();  // every long-variable slot and the pi, e and ln 10 caches
+  variable_count = 0;
+  variable_names_used = 0;
+  string_space_used = 1;
+  temp_strings_used = 1;
+  current_value_slot = nullptr;
+  // A FIELD on a string variable finds its variable again when next used.
+  for (field_definition* definition : field_table)
+    if (definition && definition->file_number == -1) definition->string_slot = nullptr;
+  return 0;
+}
