@@ -1299,7 +1299,7 @@ inline std::string_view take_string_operand(const fast_item& f) {
     std::uint32_t offset = 0;
     if (reserve_temp(piece, &offset) < 0) return -14;
     // join_all's steps: each join cut to the longest string.
-    std::memcpy(joined + length, text, piece);
+    if (piece > 0) std::memcpy(joined + length, text, piece);
     length += piece;
     if (length > max_string_length) length = max_string_length;
     pieces[k / 2] = length;
@@ -1971,7 +1971,7 @@ bool take_compiled_join(const compiled_value& value) {
       used += piece + 1;
       reach = std::max(reach, used);
     }
-    std::memcpy(joined + length, text.data(), piece);
+    if (piece > 0) std::memcpy(joined + length, text.data(), piece);  // an empty text may have no data
     length += piece;
     if (length > max_string_length) length = max_string_length;
     pieces[k / 2] = length;
