@@ -545,7 +545,8 @@ bool mend_first_break(QTextDocument& doc, const Pages& pages) {
     // earlier mend, the heading now takes it along.
     if (in_root && next.isValid() && !breaks_before(block) &&
         (block.blockFormat().headingLevel() > 0 || (!is_code(block) && is_code(next)))) {
-      if (pages.first_page(next) > pages.last_page(block) && !starts_page(block, pages)) {
+      const bool cut = pages.first_page(block) != pages.last_page(block);
+      if ((cut || pages.first_page(next) > pages.last_page(block)) && !starts_page(block, pages)) {
         set_break_before(block);
         if (breaks_before(next)) set_break_before(next, false);
         return true;
@@ -940,12 +941,6 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
   }
   if (qEnvironmentVariableIsSet("HELP_PDF_DEBUG")) {
     std::fprintf(stderr, "%d layout corrections\n", corrections);
-    for (const heading& h : headings) {
-      const QTextBlock n = next_with_lines(h.block, pages);
-      std::fprintf(stderr, "heading %s: page %d-%d lines %d, next %s page %d top %.0f; next rect %.0f pos %.0f line0 %.0f\n", qPrintable(h.block.text()),
-                   pages.first_page(h.block), pages.last_page(h.block), pages.lines(h.block), qPrintable(n.text().left(20)),
-                   pages.first_page(n), pages.line_top(h.block, 0), doc.documentLayout()->blockBoundingRect(n).top(), n.layout()->position().y(), n.layout()->lineAt(0).y());
-    }
     for (const Index::entry& e : index.entries())
       std::fprintf(stderr, "index %s -> %s\n", qPrintable(e.name), qPrintable(e.target.text().left(70)));
   }
