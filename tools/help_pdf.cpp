@@ -20,7 +20,6 @@
 // the headings is added afterwards with qpdf (help_pdf_finish.cpp).
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -71,8 +70,8 @@ namespace {
 // Pictures are drawn at this resolution, at the size the page shows them:
 // the graph's own size, made smaller to fit this box where it is larger.
 constexpr double picture_ppi = 150.0;
-constexpr double picture_max_width_in = 4.6;
-constexpr double picture_max_height_in = 3.4;
+constexpr double picture_max_width_in = 4.3;
+constexpr double picture_max_height_in = 3.1;
 // The PNG text key under which "render" leaves the em size, in pixels, of
 // the smallest text it drew.
 const char* const png_text_key = "SmallestTextPx";
@@ -84,6 +83,8 @@ constexpr double margin_side_mm = 18, margin_top_mm = 16, margin_bottom_mm = 20;
 // Code: a monospace face this size, smaller (down to the least) where a
 // block's longest line would not fit the width of the text.
 constexpr double code_pt = 8.5, least_code_pt = 7.0;
+// A code block shorter than this share of a page is never cut.
+constexpr double short_code_share = 0.3;
 // A document longer than this many pages gets a list of contents.
 constexpr int contents_after_pages = 4;
 // Layout corrections (a heading moved to the next page...) stop after this
@@ -532,8 +533,8 @@ QTextBlock next_with_lines(const QTextBlock& block, const Pages& pages) {
 // break; false when there is none. The rules: a heading, or the line just
 // before a code block (its caption), is not the last thing on its page; a
 // graph's caption, program and picture share a page when they fit on one; a
-// table row is not cut; a short paragraph is not cut so that a single line
-// stands alone on a page.
+// short code block is not cut; a table row is not cut; a short paragraph is
+// not cut so that a single line stands alone on a page.
 bool mend_first_break(QTextDocument& doc, const Pages& pages) {
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     if (pages.lines(block) == 0) continue;
@@ -565,6 +566,19 @@ bool mend_first_break(QTextDocument& doc, const Pages& pages) {
           set_break_before(start);
           return true;
         }
+      }
+    }
+
+    // A short code block cut by the foot of a page moves to the next page
+    // whole (its caption follows it by the rule above).
+    if (in_root && is_code(block) && !is_code(block.previous()) && !breaks_before(block)) {
+      QTextBlock last = block;
+      while (last.next().isValid() && is_code(last.next())) last = last.next();
+      const double height = pages.line_bottom(last, pages.lines(last) - 1) - pages.line_top(block, 0);
+      if (pages.first_page(block) != pages.last_page(last) && height < pages.page_height() * short_code_share &&
+          !starts_page(block, pages)) {
+        set_break_before(block);
+        return true;
       }
     }
 
@@ -913,32 +927,23 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
   doc.documentLayout()->setPaintDevice(&writer);
   doc.setPageSize(page);
 
-  QElapsedTimer clock;
-  clock.start();
-  auto note = [&](const char* what) {
-    if (qEnvironmentVariableIsSet("HELP_PDF_DEBUG")) std::fprintf(stderr, "%6lld ms %s\n", clock.elapsed(), what);
-  };
-  doc.pageCount();
-  note("laid out");
   const std::vector<heading> headings = headings_of(doc);
   const Pages pages(doc, page.height());
   Index index(doc, headings);
-  note("index");
   std::unique_ptr<Contents> contents;
   if (doc.pageCount() > contents_after_pages) contents = std::make_unique<Contents>(doc, headings);
   int corrections = 0;
   for (;;) {
     doc.pageCount();  // lays the whole document out (Qt otherwise does it piece by piece)
-    note("loop");
     bool changed = index.update(pages);
     if (contents && contents->update(pages)) changed = true;
-    note("updated");
     if (!changed && !mend_first_break(doc, pages)) break;
     if (++corrections > max_corrections) {
       std::fprintf(stderr, "%s: the page layout did not settle\n", qPrintable(markdown_path));
       return 1;
     }
   }
+  // HELP_PDF_DEBUG=1 shows where each name of the index was found.
   if (qEnvironmentVariableIsSet("HELP_PDF_DEBUG")) {
     std::fprintf(stderr, "%d layout corrections\n", corrections);
     for (const Index::entry& e : index.entries())
@@ -971,7 +976,6 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
     painter.drawText(foot, Qt::AlignCenter, QString::number(i + 1));
   }
   painter.end();
-  note("painted");
 
   // The outline: the headings, and in an indexed document every name of the
   // index under the heading of its section, in the order of the document.
@@ -1000,7 +1004,6 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
   const std::string problem =
       finish_help_pdf(qt_pdf_path.toStdString(), pdf_path.toStdString(), outline, placed);
   QFile::remove(qt_pdf_path);
-  note("finished");
   if (!problem.empty()) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(pdf_path), problem.c_str());
     QFile::remove(pdf_path);
