@@ -34,6 +34,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextFrame>
@@ -425,8 +426,38 @@ void style_code(QTextDocument& doc, QPaintDevice* measure_device, double text_wi
   }
 }
 
-// Tables with thin ruled cells and room inside them, as wide as the text,
-// their heading row repeated on every page they run onto.
+// A table with thin ruled cells and room inside them, as wide as the text,
+// its heading row repeated on every page it runs onto; text a point smaller
+// than the body, the heading row bold.
+void style_table(QTextTable* table) {
+  QTextTableFormat format = table->format();
+  format.setBorder(0.5);
+  format.setBorderBrush(QColor(0x80, 0x80, 0x80));
+  format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+  format.setCellSpacing(0);
+  format.setCellPadding(2);
+  format.setMargin(4);
+  format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+  format.setHeaderRowCount(1);
+  for (int row = 0; row < table->rows(); ++row) {
+    for (int column = 0; column < table->columns(); ++column) {
+      const QTextTableCell cell = table->cellAt(row, column);
+      QTextCursor cursor = cell.firstCursorPosition();
+      cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      QTextBlockFormat tight;
+      tight.setTopMargin(0);
+      tight.setBottomMargin(0);
+      cursor.mergeBlockFormat(tight);
+      QTextCharFormat cell_text;
+      cell_text.setFontPointSize(9);
+      if (row == 0) cell_text.setFontWeight(QFont::Bold);
+      cursor.mergeCharFormat(cell_text);
+    }
+  }
+  table->setFormat(format);
+}
+
+// Every table of doc styled so.
 void style_tables(QTextDocument& doc) {
   // A "|" inside a table cell is written "\\|" in the Markdown (else it would
   // end the cell); the reader keeps the backslash, so it goes here.
@@ -434,37 +465,8 @@ void style_tables(QTextDocument& doc) {
        found = doc.find(QStringLiteral("\\|"), found)) {
     if (found.currentTable()) found.insertText(QStringLiteral("|"));
   }
-  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
-    auto* table = qobject_cast<QTextTable*>(frame);
-    if (!table) continue;
-    QTextTableFormat format = table->format();
-    format.setBorder(0.5);
-    format.setBorderBrush(QColor(0x80, 0x80, 0x80));
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setCellSpacing(0);
-    format.setCellPadding(2);
-    format.setMargin(4);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    format.setHeaderRowCount(1);
-    // The same spacing in every cell, text a point smaller than the body,
-    // the heading row bold.
-    for (int row = 0; row < table->rows(); ++row) {
-      for (int column = 0; column < table->columns(); ++column) {
-        const QTextTableCell cell = table->cellAt(row, column);
-        QTextCursor cursor = cell.firstCursorPosition();
-        cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-        QTextBlockFormat tight;
-        tight.setTopMargin(0);
-        tight.setBottomMargin(0);
-        cursor.mergeBlockFormat(tight);
-        QTextCharFormat cell_text;
-        cell_text.setFontPointSize(9);
-        if (row == 0) cell_text.setFontWeight(QFont::Bold);
-        cursor.mergeCharFormat(cell_text);
-      }
-    }
-    table->setFormat(format);
-  }
+  for (QTextFrame* frame : doc.rootFrame()->childFrames())
+    if (auto* table = qobject_cast<QTextTable*>(frame)) style_table(table);
 }
 
 // ---------------------------------------------------------------- pages
@@ -529,13 +531,40 @@ QTextBlock next_with_lines(const QTextBlock& block, const Pages& pages) {
   return {};
 }
 
+// Moves the rows of table from row on into a new table that starts the next
+// page, under a copy of the heading row.
+void split_table(QTextTable* table, int row) {
+  const int rows = table->rows(), columns = table->columns();
+  std::vector<int> moved{0};
+  for (int r = row; r < rows; ++r) moved.push_back(r);
+  std::vector<QTextDocumentFragment> contents;
+  for (int r : moved) {
+    for (int c = 0; c < columns; ++c) {
+      const QTextTableCell cell = table->cellAt(r, c);
+      QTextCursor cursor = cell.firstCursorPosition();
+      cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      contents.push_back(cursor.selection());
+    }
+  }
+  QTextTableFormat format = table->format();
+  format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  QTextCursor after(table->document());
+  after.setPosition(table->lastPosition() + 1);
+  QTextTable* rest = after.insertTable(static_cast<int>(moved.size()), columns, format);
+  for (std::size_t r = 0; r < moved.size(); ++r)
+    for (int c = 0; c < columns; ++c)
+      rest->cellAt(static_cast<int>(r), c).firstCursorPosition().insertFragment(contents[r * columns + c]);
+  table->removeRows(row, rows - row);
+  style_table(rest);
+}
+
 // The first place where the layout breaks one of its rules, mended by a page
 // break; false when there is none. The rules: a heading, or the line just
 // before a code block (its caption), is not the last thing on its page; a
 // graph's caption, program and picture share a page when they fit on one; a
 // short code block is not cut; a table row is not cut; a short paragraph is
 // not cut so that a single line stands alone on a page.
-bool mend_first_break(QTextDocument& doc, const Pages& pages) {
+bool mend_first_break(QTextDocument& doc, const Pages& pages, bool& split) {
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     if (pages.lines(block) == 0) continue;
     const bool in_root = doc.frameAt(block.position()) == doc.rootFrame();
@@ -598,27 +627,25 @@ bool mend_first_break(QTextDocument& doc, const Pages& pages) {
     }
   }
 
-  // A table row cut by the foot of a page: each of its cells starts on the
-  // next page, which takes the whole row there.
+  // A table row cut by the foot of a page: the table is split there, and
+  // the rows from it on go to the next page under a copy of the heading row.
   for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
     auto* table = qobject_cast<QTextTable*>(frame);
     if (!table) continue;
-    for (int row = 1; row < table->rows(); ++row) {
+    for (int row = 2; row < table->rows(); ++row) {
       int top_page = -1, bottom_page = -1;
-      bool already = false;
       for (int column = 0; column < table->columns(); ++column) {
         const QTextTableCell cell = table->cellAt(row, column);
         const QTextBlock first = cell.firstCursorPosition().block();
         const QTextBlock last = cell.lastCursorPosition().block();
-        if (breaks_before(first)) already = true;
         if (pages.lines(first) == 0) continue;
         const int top = pages.first_page(first), bottom = pages.last_page(last);
         top_page = top_page < 0 ? top : std::min(top_page, top);
         bottom_page = std::max(bottom_page, bottom);
       }
-      if (already || top_page < 0 || top_page == bottom_page) continue;
-      for (int column = 0; column < table->columns(); ++column)
-        set_break_before(table->cellAt(row, column).firstCursorPosition().block());
+      if (top_page < 0 || top_page == bottom_page) continue;
+      split_table(table, row);
+      split = true;
       return true;
     }
   }
@@ -705,6 +732,7 @@ class Index {
  public:
   struct entry {
     QString name;
+    QString kind;
     QTextBlock target;
   };
 
@@ -724,6 +752,7 @@ class Index {
       }
     }
     if (!index_heading.isValid() || !index_end.isValid()) return;
+    index_end_ = index_end;
     collect_targets(doc, index_end);
     static const QRegularExpression paragraph(QStringLiteral("^([A-Z][a-z]+(?: [a-z]+)*): "));
     for (QTextBlock b = index_heading.next(); b.isValid() && b != index_end; b = b.next()) {
@@ -735,7 +764,7 @@ class Index {
       static const QRegularExpression name(QStringLiteral("(?<![A-Za-z0-9$])(LINE INPUT|[A-Z][A-Z0-9]*\\$*)(?=[,.;]|$)"));
       for (auto it = name.globalMatch(p.text, kind.capturedLength()); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        entry e{m.captured(1), find(m.captured(1), kind.captured(1))};
+        entry e{m.captured(1), kind.captured(1), find(m.captured(1), kind.captured(1))};
         if (!e.target.isValid()) std::fprintf(stderr, "warning: the index names %s, which the document does not describe\n", qPrintable(e.name));
         p.names.push_back({static_cast<int>(m.capturedEnd(1)), entries_.size()});
         entries_.push_back(e);
@@ -744,6 +773,17 @@ class Index {
     }
   }
   const std::vector<entry>& entries() const { return entries_; }
+
+  // Finds every name's place again: after a table was split, the blocks of
+  // its moved rows are new ones.
+  void find_again(QTextDocument& doc) {
+    if (!index_end_.isValid()) return;
+    headings_.clear();
+    cells_.clear();
+    paragraphs_text_.clear();
+    collect_targets(doc, index_end_);
+    for (entry& e : entries_) e.target = find(e.name, e.kind);
+  }
 
   // Writes each name's page after it; true when the text changed.
   bool update(const Pages& pages) {
@@ -833,6 +873,7 @@ class Index {
     return {};
   }
 
+  QTextBlock index_end_;  // the heading after the index section
   std::vector<place> headings_, cells_, paragraphs_text_;
   std::vector<entry> entries_;
   std::vector<paragraph_> paragraphs_;
@@ -937,7 +978,9 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
     doc.pageCount();  // lays the whole document out (Qt otherwise does it piece by piece)
     bool changed = index.update(pages);
     if (contents && contents->update(pages)) changed = true;
-    if (!changed && !mend_first_break(doc, pages)) break;
+    bool split = false;
+    if (!changed && !mend_first_break(doc, pages, split)) break;
+    if (split) index.find_again(doc);
     if (++corrections > max_corrections) {
       std::fprintf(stderr, "%s: the page layout did not settle\n", qPrintable(markdown_path));
       return 1;
