@@ -82,8 +82,10 @@ constexpr int max_waits = 1000;
 // The page: A4 with these margins (the page number stands in the bottom one).
 constexpr double margin_side_mm = 18, margin_top_mm = 16, margin_bottom_mm = 20;
 // Code: a monospace face this size, smaller (down to the least) where a
-// block's longest line would not fit the width of the text.
+// block's longest line would not fit the width of the text; a line that
+// still does not fit goes on in a line of its own that starts with the mark.
 constexpr double code_pt = 8.5, least_code_pt = 7.0;
+const QString continued_mark = QStringLiteral("\u21aa ");
 // A code block shorter than this share of a page is never cut.
 constexpr double short_code_share = 0.3;
 // A document longer than this many pages gets a list of contents.
@@ -409,6 +411,24 @@ void style_code(QTextDocument& doc, QPaintDevice* measure_device, double text_wi
     const double room = text_width * 0.97;
     double size = code_pt;
     if (widest > room) size = std::max(least_code_pt, std::floor(code_pt * room / widest * 4) / 4);
+    // A line too long even then is broken where the room ends, and its next
+    // part marked as the same line.
+    mono.setPointSizeF(size);
+    const QFontMetricsF sized(mono, measure_device);
+    const double advance = sized.horizontalAdvance(QLatin1Char('0'));
+    const int fits = advance > 0 ? static_cast<int>((room - sized.horizontalAdvance(continued_mark)) / advance) : 0;
+    if (fits > 8) {
+      for (QTextBlock b = first;; b = b.next()) {
+        if (sized.horizontalAdvance(b.text()) > room) {
+          QTextCursor cursor(b);
+          for (int at = fits; at < b.length() - 1; at += 1 + continued_mark.size() + fits) {
+            cursor.setPosition(b.position() + at);
+            cursor.insertText(QString(QChar::LineSeparator) + continued_mark);
+          }
+        }
+        if (b == last) break;
+      }
+    }
     for (QTextBlock b = first;; b = b.next()) {
       QTextCursor cursor(b);
       QTextBlockFormat shade = b.blockFormat();
