@@ -341,7 +341,7 @@ QString caption_of(const fence& f) {
   if (f.kind == "text" && !name.isEmpty()) return "File " + name + ":";
   if (f.kind == "input") return "You type:";
   if (f.kind == "output") return "It prints:";
-  if (f.kind == "console") return "In a terminal (a line after $ is a command you type, the others are what it prints):";
+  if (f.kind == "console") return "In a terminal (a line that starts with $ is a command you type; the other lines are what it prints):";
   return {};
 }
 
@@ -434,6 +434,7 @@ void style_code(QTextDocument& doc, QPaintDevice* measure_device, double text_wi
       QTextBlockFormat shade = b.blockFormat();
       shade.setBackground(QColor(0xf0, 0xf0, 0xf0));
       shade.setLeftMargin(6);
+      if (b == last) shade.setBottomMargin(std::max(shade.bottomMargin(), 6.0));
       cursor.setBlockFormat(shade);
       cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
       QTextCharFormat format;
@@ -514,7 +515,6 @@ class Pages {
   int last_page(const QTextBlock& block) const {
     return lines(block) ? page_of(line_bottom(block, lines(block) - 1) - 0.5) : -1;
   }
-  int count() const { return doc_.pageCount(); }
 
  private:
   // Where block's layout puts line y 0: the layout's position plus that of
@@ -956,7 +956,7 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
   escape_angle_brackets(text);
 
   // The page, and the layout on it: device pixels of the PDF writer.
-  const QString qt_pdf_path = pdf_path + ".qt";
+  const QString qt_pdf_path = work.filePath(".qt.pdf");  // Qt's PDF, before the outline
   QPdfWriter writer(qt_pdf_path);
   writer.setTitle(title);
   writer.setCreator("Tovarelle");
