@@ -306,9 +306,8 @@ qsizetype list_marker_length(const QString& text) {
 // A line of a paragraph that happens to begin with "- ", "1. ", "> " or
 // "# " would start a list, a quotation or a heading in the middle of the
 // paragraph; its first character is escaped so that it stays text. A line
-// is a paragraph's continuation when the line before is paragraph text at
-// the same indentation (or the first line of a list item whose text starts
-// there).
+// is a paragraph's continuation when the line before is paragraph text (not
+// the first line of a list item) at the same indentation.
 void escape_stray_block_markers(QStringList& lines) {
   static const QRegularExpression block_start(QStringLiteral("^(?:[-*+] |\\d{1,9}[.)](?: |$)|>|#{1,6}(?: |$))"));
   bool in_fence = false;
@@ -323,10 +322,11 @@ void escape_stray_block_markers(QStringList& lines) {
     if (previous_text.isEmpty() || previous_text.startsWith('|') || previous_text.startsWith('#') ||
         previous_text.startsWith("```") || previous_text.startsWith('>'))
       continue;
-    const qsizetype marker = list_marker_length(previous_text);
-    const qsizetype text_column = indent_of(previous) + marker;
+    // After the first line of a list item, a marker at its text starts a
+    // nested list, as the writer means it.
+    if (list_marker_length(previous_text) > 0) continue;
     const qsizetype indent = indent_of(lines[i]);
-    if (indent != text_column) continue;
+    if (indent != indent_of(previous)) continue;
     const QString text = lines[i].mid(indent);
     if (!block_start.match(text).hasMatch()) continue;
     const qsizetype at = text.front().isDigit() ? indent + text.indexOf(QRegularExpression("[.)]")) : indent;
@@ -500,12 +500,13 @@ class Pages {
   double page_height() const { return page_height_; }
   int page_of(double y) const { return static_cast<int>(std::floor(y / page_height_)); }
   // The top and bottom of line i of block, in document coordinates.
+  // A block without that line gives its own top.
   double line_top(const QTextBlock& block, int i) const {
-    const QTextLayout* layout = block.layout();
-    if (i >= layout->lineCount()) return origin(block);
-    return origin(block) + layout->lineAt(i).y();
+    if (i < 0 || i >= lines(block)) return origin(block);
+    return origin(block) + block.layout()->lineAt(i).y();
   }
   double line_bottom(const QTextBlock& block, int i) const {
+    if (i < 0 || i >= lines(block)) return origin(block);
     const QTextLine line = block.layout()->lineAt(i);
     return origin(block) + line.y() + line.height();
   }

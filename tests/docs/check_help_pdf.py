@@ -65,8 +65,9 @@ def read_source(path):
 
 
 def stray_markers(outside):
-    """Lines that continue a paragraph and begin with a block marker: (the
-    line before, the line)."""
+    """Lines that continue a paragraph (the line before is paragraph text at
+    the same indentation, not a list item's first line) and begin with a
+    block marker: (the line before, the line)."""
     found = []
     for i in range(1, len(outside)):
         line, previous = outside[i], outside[i - 1]
@@ -75,10 +76,10 @@ def stray_markers(outside):
         previous_text = previous.lstrip(" ")
         if not previous_text or previous_text[0] in "|#>" or previous_text.startswith("```"):
             continue
-        marker = LIST_MARKER.match(previous_text)
-        column = len(previous) - len(previous_text) + (marker.end() if marker else 0)
+        if LIST_MARKER.match(previous_text):
+            continue  # a marker after an item's first line starts a nested list
         indent = len(line) - len(line.lstrip(" "))
-        if indent == column and BLOCK_START.match(line[indent:]):
+        if indent == len(previous) - len(previous_text) and BLOCK_START.match(line[indent:]):
             found.append((previous, line))
     return found
 
