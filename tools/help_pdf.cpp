@@ -813,7 +813,9 @@ class Index {
       QString text = p.text;
       for (auto it = p.names.rbegin(); it != p.names.rend(); ++it) {
         const entry& e = entries_[it->second];
-        text.insert(it->first, e.target.isValid() ? QString(" %1").arg(pages.first_page(e.target) + 1) : QString());
+        // A no-break space keeps the page with its name.
+        text.insert(it->first, e.target.isValid() ? QString(QChar(0xa0)) + QString::number(pages.first_page(e.target) + 1)
+                                                  : QString());
       }
       if (p.block.text() == text) continue;
       QTextCursor cursor(p.block);

@@ -101,7 +101,13 @@ def read_pages(pdf):
     for number, page in enumerate(root.iter("page"), start=1):
         lines = []
         for line in page.iter("line"):
-            words = [Word(w, number, len(lines)) for w in line.iter("word")]
+            words = []
+            for w in line.iter("word"):
+                # A no-break space joins two words in one box: they count apart.
+                for part in (w.text or "").split("\u00a0"):
+                    if part:
+                        words.append(Word(w, number, len(lines)))
+                        words[-1].text = part
             if words:
                 lines.append(words)
         pages.append((float(page.get("width")), float(page.get("height")), lines))
