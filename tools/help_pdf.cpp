@@ -1,6 +1,7 @@
 // Builds the help documents: Markdown in, PDF out. Graph examples are run
 // through the interpreter and drawn offscreen by the graph window's own
-// render path; the PDF shows each picture right after its program.
+// render path, at the size the page shows them; the PDF shows each picture
+// right after its program.
 //
 //   help_pdf pdf <document.md> <out.pdf>   the document as a PDF
 //   help_pdf render <program.bas> <out.png>  one graph program as a picture
@@ -10,23 +11,36 @@
 // "graph NAME" writes NAME there and draws it. "render" runs one program in
 // the current folder; "pdf" runs each graph block as a "render" child, so
 // every program starts from a fresh interpreter.
+//
+// The pages are laid out here rather than by QTextDocument::print, so that a
+// heading stays with what follows it, a table row stays whole and a picture
+// stays with its program; a document of more than four pages gets a list of
+// contents with page numbers, and a document with an "Index" section of
+// "Kind: NAME, NAME." paragraphs gets the page of each name. The outline of
+// the headings is added afterwards with qpdf (help_pdf_finish.cpp).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextFrame>
-#include <QTextTable>
 #include <QTextImageFormat>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
@@ -34,13 +48,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frontend/qt/draw/qt_draw_device.h"
 #include "frontend/qt/draw/qt_font_engine.h"
 #include "frontend/qt/graph_export_port_qt.h"
-#include "session/size_settings.h"
 #include "graph/graph_state.h"
 #include "graph/graph_window.h"
 #include "interpreter/host_api.h"
@@ -48,15 +63,36 @@
 #include "ports/font_engine.h"
 #include "ports/frontend_port.h"
 #include "ports/graph_host_port.h"
+#include "session/size_settings.h"
+#include "tools/help_pdf_finish.h"
 
 namespace {
 
-// Pictures are drawn at this resolution and shown at most this many
-// document pixels (1/96 inch) each way.
+// Pictures are drawn at this resolution, at the size the page shows them:
+// the graph's own size, made smaller to fit this box where it is larger.
 constexpr double picture_ppi = 150.0;
-constexpr double picture_max_shown = 430.0;
+constexpr double picture_max_width_in = 4.3;
+constexpr double picture_max_height_in = 3.1;
+// The PNG text key under which "render" leaves the em size, in pixels, of
+// the smallest text it drew.
+const char* const png_text_key = "SmallestTextPx";
 // A run that has waited this often for the user is ended.
 constexpr int max_waits = 1000;
+
+// The page: A4 with these margins (the page number stands in the bottom one).
+constexpr double margin_side_mm = 18, margin_top_mm = 16, margin_bottom_mm = 20;
+// Code: a monospace face this size, smaller (down to the least) where a
+// block's longest line would not fit the width of the text; a line that
+// still does not fit goes on in a line of its own that starts with the mark.
+constexpr double code_pt = 8.5, least_code_pt = 7.0;
+const QString continued_mark = QStringLiteral("\u21aa ");
+// A code block shorter than this share of a page is never cut.
+constexpr double short_code_share = 0.3;
+// A document longer than this many pages gets a list of contents.
+constexpr int contents_after_pages = 4;
+// Layout corrections (a heading moved to the next page...) stop after this
+// many, in case they could not settle.
+constexpr int max_corrections = 400;
 
 // The run's front-end: output is kept, waits end at once (a help example
 // never waits for the user), controls are ignored.
@@ -111,8 +147,58 @@ class OffscreenGraphHost final : public GraphHostPort {
   double screen_px_per_inch_y() const override { return 96.0; }
 };
 
-// Runs program (in the current folder) and draws its graph into png.
-// Returns 0, or 1 after a message on standard error.
+// An RGB picture with a drawing device over it that notes the em size of
+// the smallest text drawn on it.
+struct picture_holder {
+  QImage held_image;
+  QPainter held_painter;
+};
+class PictureDevice final : private picture_holder, public QtPainterDevice {
+ public:
+  PictureDevice(int width_px, int height_px, double ppi, QtFontEngine& fonts)
+      : QtPainterDevice(held_painter, width_px, height_px, ppi, ppi, fonts), fonts_(fonts) {
+    held_image = QImage(width_px, height_px, QImage::Format_RGB32);
+    if (held_image.isNull()) return;
+    held_image.fill(Qt::white);
+    const int dots_per_metre = static_cast<int>(std::lround(ppi / 0.0254));
+    held_image.setDotsPerMeterX(dots_per_metre);
+    held_image.setDotsPerMeterY(dots_per_metre);
+    ok_ = held_painter.begin(&held_image);
+    if (ok_) apply_painter_state();
+  }
+  ~PictureDevice() override {
+    if (held_painter.isActive()) held_painter.end();
+  }
+  bool ok() const { return ok_; }
+  const QImage& picture() const { return held_image; }
+  int smallest_text_px() const { return smallest_; }
+
+  void select_font(const font_spec& font) override {
+    font_ = font;
+    QtPainterDevice::select_font(font);
+  }
+  void text_out(int x, int y, std::string_view text) override {
+    if (text.find_first_not_of(' ') != std::string_view::npos) {
+      // A negative height is the em size; a positive one the cell height,
+      // which holds the internal leading too.
+      int em = font_.height < 0 ? -font_.height : font_.height;
+      font_metrics metrics;
+      if (font_.height > 0 && fonts_.metrics(font_, metrics)) em = metrics.height - metrics.internal_leading;
+      if (em > 0 && (smallest_ == 0 || em < smallest_)) smallest_ = em;
+    }
+    QtPainterDevice::text_out(x, y, text);
+  }
+
+ private:
+  QtFontEngine& fonts_;
+  font_spec font_;
+  int smallest_ = 0;
+  bool ok_ = false;
+};
+
+// Runs program (in the current folder) and draws its graph into png, at the
+// size the help document shows it. Returns 0, or 1 after a message on
+// standard error.
 int render_program(const std::string& program, const std::string& png) {
   CapturePort port;
   OffscreenGraphHost host;
@@ -134,14 +220,21 @@ int render_program(const std::string& program, const std::string& png) {
   if (!host.is_open() || graph_window_is_open() != 1) return fail("the program opened no graph");
 
   const graph_export_source source = current_graph_export_source();
-  const double w_px = std::round(picture_ppi * source.width_in), h_px = std::round(picture_ppi * source.height_in);
+  if (!(source.width_in > 0 && source.height_in > 0 && std::isfinite(source.width_in) &&
+        std::isfinite(source.height_in)))
+    return fail("the graph's size cannot be drawn");
+  const double scale =
+      std::min({1.0, picture_max_width_in / source.width_in, picture_max_height_in / source.height_in});
+  const double w_px = std::round(picture_ppi * source.width_in * scale);
+  const double h_px = std::round(picture_ppi * source.height_in * scale);
   if (!(w_px >= 1 && h_px >= 1 && w_px <= 4000 && h_px <= 4000)) return fail("the graph's size cannot be drawn");
-  const int w = static_cast<int>(w_px), h = static_cast<int>(h_px);
-  QtImageDevice image(w, h, w / source.width_in, h / source.height_in, fonts);
-  if (!image.ok()) return fail("no memory for the picture");
-  if (source.draw(image, 0, 0, output_jpeg) < 0) return fail("the graph could not be drawn");
+  PictureDevice device(static_cast<int>(w_px), static_cast<int>(h_px), picture_ppi, fonts);
+  if (!device.ok()) return fail("no memory for the picture");
+  if (source.draw(device, 0, 0, output_jpeg) < 0) return fail("the graph could not be drawn");
   if (!host.messages.empty()) return fail("the graph window reported a message");
-  if (!image.image().save(QString::fromStdString(png), "PNG")) return fail("cannot write " + png);
+  QImage picture = device.picture().copy();
+  picture.setText(png_text_key, QString::number(device.smallest_text_px()));
+  if (!picture.save(QString::fromStdString(png), "PNG")) return fail("cannot write " + png);
   graph_window_destroy();
   install_graph_font_engine(nullptr);
   install_graph_host_port(nullptr);
@@ -197,11 +290,58 @@ void escape_angle_brackets(QStringList& lines) {
   }
 }
 
+qsizetype indent_of(const QString& line) {
+  qsizetype n = 0;
+  while (n < line.size() && line[n] == ' ') ++n;
+  return n;
+}
+
+// The length of the list marker ("- ", "12. ") that text starts with, or 0.
+qsizetype list_marker_length(const QString& text) {
+  static const QRegularExpression marker(QStringLiteral("^(?:[-*+]|\\d{1,9}[.)])(?: |$)"));
+  const QRegularExpressionMatch m = marker.match(text);
+  return m.hasMatch() ? m.capturedLength() : 0;
+}
+
+// A line of a paragraph that happens to begin with "- ", "1. ", "> " or
+// "# " would start a list, a quotation or a heading in the middle of the
+// paragraph; its first character is escaped so that it stays text. A line
+// is a paragraph's continuation when the line before is paragraph text (not
+// the first line of a list item) at the same indentation.
+void escape_stray_block_markers(QStringList& lines) {
+  static const QRegularExpression block_start(QStringLiteral("^(?:[-*+] |\\d{1,9}[.)](?: |$)|>|#{1,6}(?: |$))"));
+  bool in_fence = false;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (lines[i].startsWith("```")) {
+      in_fence = !in_fence;
+      continue;
+    }
+    if (in_fence || i == 0) continue;
+    const QString& previous = lines[i - 1];
+    const QString previous_text = previous.mid(indent_of(previous));
+    if (previous_text.isEmpty() || previous_text.startsWith('|') || previous_text.startsWith('#') ||
+        previous_text.startsWith("```") || previous_text.startsWith('>'))
+      continue;
+    // After the first line of a list item, a marker at its text starts a
+    // nested list, as the writer means it.
+    if (list_marker_length(previous_text) > 0) continue;
+    const qsizetype indent = indent_of(lines[i]);
+    if (indent != indent_of(previous)) continue;
+    const QString text = lines[i].mid(indent);
+    if (!block_start.match(text).hasMatch()) continue;
+    const qsizetype at = text.front().isDigit() ? indent + text.indexOf(QRegularExpression("[.)]")) : indent;
+    lines[i].insert(at, '\\');
+  }
+}
+
 // The line shown above an example block, saying what it is.
 QString caption_of(const fence& f) {
-  if ((f.kind == "basic" || f.kind == "graph" || f.kind == "text") && !f.arg.isEmpty()) return f.arg.section(' ', 0, 0);
+  const QString name = f.arg.section(' ', 0, 0).section('/', -1);
+  if ((f.kind == "basic" || f.kind == "graph") && !name.isEmpty()) return "Program " + name + ":";
+  if (f.kind == "text" && !name.isEmpty()) return "File " + name + ":";
   if (f.kind == "input") return "You type:";
   if (f.kind == "output") return "It prints:";
+  if (f.kind == "console") return "In a terminal (a line that starts with $ is a command you type; the other lines are what it prints):";
   return {};
 }
 
@@ -212,8 +352,14 @@ bool write_file(const QString& path, const QString& text) {
   return file.write(text.toUtf8()) >= 0;
 }
 
-// Gives every picture of doc its shown size: the drawn size scaled to fit
-// picture_max_shown each way.
+struct picture {
+  QString resource;
+  QImage image;
+  int smallest_text_px = 0;
+};
+
+// Gives every picture of doc the size it was drawn for (picture_ppi), in
+// document pixels of 1/96 inch.
 void size_pictures(QTextDocument& doc) {
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -222,9 +368,8 @@ void size_pictures(QTextDocument& doc) {
       QTextImageFormat format = fragment.charFormat().toImageFormat();
       const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
       if (image.isNull()) continue;
-      const double scale = std::min(picture_max_shown / image.width(), picture_max_shown / image.height());
-      format.setWidth(image.width() * scale);
-      format.setHeight(image.height() * scale);
+      format.setWidth(image.width() * 96.0 / picture_ppi);
+      format.setHeight(image.height() * 96.0 / picture_ppi);
       QTextCursor cursor(&doc);
       cursor.setPosition(fragment.position());
       cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
@@ -232,6 +377,532 @@ void size_pictures(QTextDocument& doc) {
     }
   }
 }
+
+bool is_code(const QTextBlock& block) { return block.blockFormat().hasProperty(QTextFormat::BlockCodeFence); }
+
+bool holds_picture(const QTextBlock& block) {
+  for (auto it = block.begin(); !it.atEnd(); ++it)
+    if (it.fragment().charFormat().isImageFormat()) return true;
+  return false;
+}
+
+// Code on a light ground in a monospace face, each block as large as it can
+// be up to code_pt while its longest line fits text_width (device pixels of
+// measure_device).
+void style_code(QTextDocument& doc, QPaintDevice* measure_device, double text_width) {
+  QTextBlock block = doc.begin();
+  while (block.isValid()) {
+    if (!is_code(block)) {
+      block = block.next();
+      continue;
+    }
+    QTextBlock first = block, last = block;
+    while (last.next().isValid() && is_code(last.next())) last = last.next();
+    QFont mono("DejaVu Sans Mono");
+    mono.setPointSizeF(code_pt);
+    const QFontMetricsF metrics(mono, measure_device);
+    double widest = 0;
+    for (QTextBlock b = first;; b = b.next()) {
+      for (const QString& line : b.text().split(QChar::LineSeparator))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+      if (b == last) break;
+    }
+    // Room for the shaded margin at the left and a little at the right.
+    const double room = text_width * 0.97;
+    double size = code_pt;
+    if (widest > room) size = std::max(least_code_pt, std::floor(code_pt * room / widest * 4) / 4);
+    // A line too long even then is broken where the room ends, and its next
+    // part marked as the same line.
+    mono.setPointSizeF(size);
+    const QFontMetricsF sized(mono, measure_device);
+    const double advance = sized.horizontalAdvance(QLatin1Char('0'));
+    const int fits = advance > 0 ? static_cast<int>((room - sized.horizontalAdvance(continued_mark)) / advance) : 0;
+    if (fits > 8) {
+      for (QTextBlock b = first;; b = b.next()) {
+        if (sized.horizontalAdvance(b.text()) > room) {
+          QTextCursor cursor(b);
+          for (int at = fits; at < b.length() - 1; at += 1 + continued_mark.size() + fits) {
+            cursor.setPosition(b.position() + at);
+            cursor.insertText(QString(QChar::LineSeparator) + continued_mark);
+          }
+        }
+        if (b == last) break;
+      }
+    }
+    for (QTextBlock b = first;; b = b.next()) {
+      QTextCursor cursor(b);
+      QTextBlockFormat shade = b.blockFormat();
+      shade.setBackground(QColor(0xf0, 0xf0, 0xf0));
+      shade.setLeftMargin(6);
+      if (b == last) shade.setBottomMargin(std::max(shade.bottomMargin(), 6.0));
+      cursor.setBlockFormat(shade);
+      cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+      QTextCharFormat format;
+      format.setFontFamilies({"DejaVu Sans Mono"});
+      format.setFontPointSize(size);
+      cursor.mergeCharFormat(format);
+      if (b == last) break;
+    }
+    block = last.next();
+  }
+}
+
+// A table with thin ruled cells and room inside them, as wide as the text,
+// its heading row repeated on every page it runs onto; text a point smaller
+// than the body, the heading row bold.
+void style_table(QTextTable* table) {
+  QTextTableFormat format = table->format();
+  format.setBorder(0.5);
+  format.setBorderBrush(QColor(0x80, 0x80, 0x80));
+  format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+  format.setCellSpacing(0);
+  format.setCellPadding(2);
+  format.setMargin(4);
+  format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+  format.setHeaderRowCount(1);
+  for (int row = 0; row < table->rows(); ++row) {
+    for (int column = 0; column < table->columns(); ++column) {
+      const QTextTableCell cell = table->cellAt(row, column);
+      QTextCursor cursor = cell.firstCursorPosition();
+      cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      QTextBlockFormat tight;
+      tight.setTopMargin(0);
+      tight.setBottomMargin(0);
+      cursor.mergeBlockFormat(tight);
+      QTextCharFormat cell_text;
+      cell_text.setFontPointSize(9);
+      if (row == 0) cell_text.setFontWeight(QFont::Bold);
+      cursor.mergeCharFormat(cell_text);
+    }
+  }
+  table->setFormat(format);
+}
+
+// Every table of doc styled so.
+void style_tables(QTextDocument& doc) {
+  // A "|" inside a table cell is written "\\|" in the Markdown (else it would
+  // end the cell); the reader keeps the backslash, so it goes here.
+  for (QTextCursor found = doc.find(QStringLiteral("\\|")); !found.isNull();
+       found = doc.find(QStringLiteral("\\|"), found)) {
+    if (found.currentTable()) found.insertText(QStringLiteral("|"));
+  }
+  for (QTextFrame* frame : doc.rootFrame()->childFrames())
+    if (auto* table = qobject_cast<QTextTable*>(frame)) style_table(table);
+}
+
+// ---------------------------------------------------------------- pages
+
+// Where things are once doc is laid out on pages of page_height (device
+// pixels).
+class Pages {
+ public:
+  Pages(QTextDocument& doc, double page_height) : doc_(doc), page_height_(page_height) {}
+  double page_height() const { return page_height_; }
+  int page_of(double y) const { return static_cast<int>(std::floor(y / page_height_)); }
+  // The top and bottom of line i of block, in document coordinates.
+  // A block without that line gives its own top.
+  double line_top(const QTextBlock& block, int i) const {
+    if (i < 0 || i >= lines(block)) return origin(block);
+    return origin(block) + block.layout()->lineAt(i).y();
+  }
+  double line_bottom(const QTextBlock& block, int i) const {
+    if (i < 0 || i >= lines(block)) return origin(block);
+    const QTextLine line = block.layout()->lineAt(i);
+    return origin(block) + line.y() + line.height();
+  }
+  int lines(const QTextBlock& block) const { return block.layout() ? block.layout()->lineCount() : 0; }
+  // The first and last page that block's lines are on.
+  int first_page(const QTextBlock& block) const { return lines(block) ? page_of(line_top(block, 0) + 0.5) : -1; }
+  int last_page(const QTextBlock& block) const {
+    return lines(block) ? page_of(line_bottom(block, lines(block) - 1) - 0.5) : -1;
+  }
+
+ private:
+  // Where block's layout puts line y 0: the layout's position plus that of
+  // the frames (table cells) around it, which is where the block's bounding
+  // rectangle starts (lines moved down to the next page keep their own y).
+  double origin(const QTextBlock& block) const { return doc_.documentLayout()->blockBoundingRect(block).top(); }
+  QTextDocument& doc_;
+  double page_height_;
+};
+
+void set_break_before(const QTextBlock& block, bool on = true) {
+  QTextCursor cursor(block);
+  QTextBlockFormat format = block.blockFormat();
+  format.setPageBreakPolicy(on ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
+  cursor.setBlockFormat(format);
+}
+
+bool breaks_before(const QTextBlock& block) {
+  return block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+}
+
+// Whether block is the first thing on its page.
+bool starts_page(const QTextBlock& block, const Pages& pages) {
+  for (QTextBlock b = block.previous(); b.isValid(); b = b.previous())
+    if (pages.lines(b) > 0) return pages.last_page(b) < pages.first_page(block);
+  return true;
+}
+
+// The next block with text lines after block in the same frame (the first
+// block of a table that follows counts).
+QTextBlock next_with_lines(const QTextBlock& block, const Pages& pages) {
+  for (QTextBlock b = block.next(); b.isValid(); b = b.next())
+    if (pages.lines(b) > 0 && !b.text().isEmpty()) return b;
+  return {};
+}
+
+// Moves the rows of table from row on into a new table that starts the next
+// page, under a copy of the heading row.
+void split_table(QTextTable* table, int row) {
+  const int rows = table->rows(), columns = table->columns();
+  std::vector<int> moved{0};
+  for (int r = row; r < rows; ++r) moved.push_back(r);
+  std::vector<QTextDocumentFragment> contents;
+  for (int r : moved) {
+    for (int c = 0; c < columns; ++c) {
+      const QTextTableCell cell = table->cellAt(r, c);
+      QTextCursor cursor = cell.firstCursorPosition();
+      cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      contents.push_back(cursor.selection());
+    }
+  }
+  QTextTableFormat format = table->format();
+  format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  QTextCursor after(table->document());
+  after.setPosition(table->lastPosition() + 1);
+  QTextTable* rest = after.insertTable(static_cast<int>(moved.size()), columns, format);
+  for (std::size_t r = 0; r < moved.size(); ++r)
+    for (int c = 0; c < columns; ++c)
+      rest->cellAt(static_cast<int>(r), c).firstCursorPosition().insertFragment(contents[r * columns + c]);
+  table->removeRows(row, rows - row);
+  style_table(rest);
+}
+
+// The first place where the layout breaks one of its rules, mended by a page
+// break; false when there is none. The rules: a heading, or the line just
+// before a code block (its caption), is not the last thing on its page; a
+// graph's caption, program and picture share a page when they fit on one; a
+// short code block is not cut; a table row is not cut; a short paragraph is
+// not cut so that a single line stands alone on a page.
+bool mend_first_break(QTextDocument& doc, const Pages& pages, bool& split) {
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    if (pages.lines(block) == 0) continue;
+    const bool in_root = doc.frameAt(block.position()) == doc.rootFrame();
+    const QTextBlock next = next_with_lines(block, pages);
+
+    // A heading or caption left at the foot of its page (unless it already
+    // starts its page). When what follows was moved to the next page by an
+    // earlier mend, the heading now takes it along.
+    if (in_root && next.isValid() && !breaks_before(block) &&
+        (block.blockFormat().headingLevel() > 0 || (!is_code(block) && is_code(next)))) {
+      const bool cut = pages.first_page(block) != pages.last_page(block);
+      if ((cut || pages.first_page(next) > pages.last_page(block)) && !starts_page(block, pages)) {
+        set_break_before(block);
+        if (breaks_before(next)) set_break_before(next, false);
+        return true;
+      }
+    }
+
+    // A picture away from its program: the group runs from the caption
+    // before the code to the picture.
+    if (in_root && holds_picture(block)) {
+      QTextBlock start = block.previous();
+      while (start.isValid() && (is_code(start) || pages.lines(start) == 0 || start.text().trimmed().isEmpty()))
+        start = start.previous();
+      if (start.isValid() && !breaks_before(start) && pages.first_page(start) != pages.last_page(block)) {
+        const double height = pages.line_bottom(block, pages.lines(block) - 1) - pages.line_top(start, 0);
+        if (height < pages.page_height() * 0.8) {
+          set_break_before(start);
+          return true;
+        }
+      }
+    }
+
+    // A short code block cut by the foot of a page moves to the next page
+    // whole (its caption follows it by the rule above).
+    if (in_root && is_code(block) && !is_code(block.previous()) && !breaks_before(block)) {
+      QTextBlock last = block;
+      while (last.next().isValid() && is_code(last.next())) last = last.next();
+      const double height = pages.line_bottom(last, pages.lines(last) - 1) - pages.line_top(block, 0);
+      if (pages.first_page(block) != pages.last_page(last) && height < pages.page_height() * short_code_share &&
+          !starts_page(block, pages)) {
+        set_break_before(block);
+        return true;
+      }
+    }
+
+    // A short paragraph cut so that one line stands alone.
+    if (in_root && !is_code(block) && block.blockFormat().headingLevel() == 0 && !breaks_before(block)) {
+      const int n = pages.lines(block);
+      if (n >= 2 && n <= 6 && pages.first_page(block) != pages.last_page(block)) {
+        const int first = pages.first_page(block);
+        int on_first = 0;
+        for (int i = 0; i < n; ++i)
+          if (pages.page_of(pages.line_top(block, i) + 0.5) == first) ++on_first;
+        if (on_first == 1 || n - on_first == 1) {
+          set_break_before(block);
+          return true;
+        }
+      }
+    }
+  }
+
+  // A table row cut by the foot of a page: the table is split there, and
+  // the rows from it on go to the next page under a copy of the heading row.
+  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (!table) continue;
+    for (int row = 2; row < table->rows(); ++row) {
+      int top_page = -1, bottom_page = -1;
+      for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        const QTextBlock first = cell.firstCursorPosition().block();
+        const QTextBlock last = cell.lastCursorPosition().block();
+        if (pages.lines(first) == 0) continue;
+        const int top = pages.first_page(first), bottom = pages.last_page(last);
+        top_page = top_page < 0 ? top : std::min(top_page, top);
+        bottom_page = std::max(bottom_page, bottom);
+      }
+      if (top_page < 0 || top_page == bottom_page) continue;
+      split_table(table, row);
+      split = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- contents and index
+
+struct heading {
+  QTextBlock block;
+  int level = 0;
+};
+
+std::vector<heading> headings_of(QTextDocument& doc) {
+  std::vector<heading> out;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    const int level = block.blockFormat().headingLevel();
+    if (level > 0 && doc.frameAt(block.position()) == doc.rootFrame()) out.push_back({block, level});
+  }
+  return out;
+}
+
+// A list of the document's sections with their pages, after its title.
+class Contents {
+ public:
+  Contents(QTextDocument& doc, const std::vector<heading>& headings) {
+    for (const heading& h : headings)
+      if (h.level == 2) entries_.push_back(h.block);
+    if (entries_.empty()) return;
+    QTextCursor cursor(doc.begin());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    QTextBlockFormat label_format;
+    label_format.setTopMargin(6);
+    label_format.setBottomMargin(2);
+    QTextCharFormat label_text;
+    label_text.setFontWeight(QFont::Bold);
+    cursor.insertBlock(label_format, label_text);
+    cursor.insertText("Contents");
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setCellSpacing(0);
+    format.setCellPadding(1);
+    format.setMargin(0);
+    format.setBottomMargin(10);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    format.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 92),
+                                      QTextLength(QTextLength::PercentageLength, 8)});
+    table_ = cursor.insertTable(static_cast<int>(entries_.size()), 2, format);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      QTextCursor cell = table_->cellAt(static_cast<int>(i), 0).firstCursorPosition();
+      cell.insertText(entries_[i].text());
+      QTextCursor number = table_->cellAt(static_cast<int>(i), 1).firstCursorPosition();
+      QTextBlockFormat right;
+      right.setAlignment(Qt::AlignRight);
+      number.setBlockFormat(right);
+    }
+  }
+  // Writes each section's page number; true when one changed.
+  bool update(const Pages& pages) {
+    bool changed = false;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const QString page = QString::number(pages.first_page(entries_[i]) + 1);
+      const QTextTableCell cell = table_->cellAt(static_cast<int>(i), 1);
+      QTextCursor cursor = cell.firstCursorPosition();
+      cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      if (cursor.selectedText() == page) continue;
+      cursor.insertText(page);
+      changed = true;
+    }
+    return changed;
+  }
+
+ private:
+  std::vector<QTextBlock> entries_;
+  QTextTable* table_ = nullptr;
+};
+
+// The index of a reference: the paragraphs of its "Index" section that read
+// "Kind: NAME, NAME, ...". Each NAME is followed by the page where it is
+// described: the first heading that names it, the first table row that
+// starts with it, or the first paragraph that names it, searched in an
+// order that suits the kind (a function is looked for as "NAME(" first).
+class Index {
+ public:
+  struct entry {
+    QString name;
+    QString kind;
+    QTextBlock target;
+  };
+
+  Index(QTextDocument& doc, const std::vector<heading>& headings) {
+    // The index section, and the part of the document it points into:
+    // everything after it except sections whose title begins with "Index".
+    QTextBlock index_heading, index_end;
+    for (std::size_t i = 0; i < headings.size(); ++i) {
+      if (headings[i].level == 2 && headings[i].block.text() == "Index") {
+        index_heading = headings[i].block;
+        for (std::size_t j = i + 1; j < headings.size(); ++j)
+          if (headings[j].level <= 2) {
+            index_end = headings[j].block;
+            break;
+          }
+        break;
+      }
+    }
+    if (!index_heading.isValid() || !index_end.isValid()) return;
+    index_end_ = index_end;
+    collect_targets(doc, index_end);
+    static const QRegularExpression paragraph(QStringLiteral("^([A-Z][a-z]+(?: [a-z]+)*): "));
+    for (QTextBlock b = index_heading.next(); b.isValid() && b != index_end; b = b.next()) {
+      const QRegularExpressionMatch kind = paragraph.match(b.text());
+      if (!kind.hasMatch() || kind.captured(1) == "Operators") continue;
+      QTextCursor at(b);
+      at.movePosition(QTextCursor::NextCharacter);
+      paragraph_ p{b, b.text(), at.charFormat(), {}};
+      static const QRegularExpression name(QStringLiteral("(?<![A-Za-z0-9$])(LINE INPUT|[A-Z][A-Z0-9]*\\$*)(?=[,.;]|$)"));
+      for (auto it = name.globalMatch(p.text, kind.capturedLength()); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        entry e{m.captured(1), kind.captured(1), find(m.captured(1), kind.captured(1))};
+        if (!e.target.isValid()) std::fprintf(stderr, "warning: the index names %s, which the document does not describe\n", qPrintable(e.name));
+        p.names.push_back({static_cast<int>(m.capturedEnd(1)), entries_.size()});
+        entries_.push_back(e);
+      }
+      paragraphs_.push_back(p);
+    }
+  }
+  const std::vector<entry>& entries() const { return entries_; }
+
+  // Finds every name's place again: after a table was split, the blocks of
+  // its moved rows are new ones.
+  void find_again(QTextDocument& doc) {
+    if (!index_end_.isValid()) return;
+    headings_.clear();
+    cells_.clear();
+    paragraphs_text_.clear();
+    collect_targets(doc, index_end_);
+    for (entry& e : entries_) e.target = find(e.name, e.kind);
+  }
+
+  // Writes each name's page after it; true when the text changed.
+  bool update(const Pages& pages) {
+    bool changed = false;
+    for (paragraph_& p : paragraphs_) {
+      QString text = p.text;
+      for (auto it = p.names.rbegin(); it != p.names.rend(); ++it) {
+        const entry& e = entries_[it->second];
+        // A no-break space keeps the page with its name.
+        text.insert(it->first, e.target.isValid() ? QString(QChar(0xa0)) + QString::number(pages.first_page(e.target) + 1)
+                                                  : QString());
+      }
+      if (p.block.text() == text) continue;
+      QTextCursor cursor(p.block);
+      cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+      cursor.insertText(text, p.format);
+      changed = true;
+    }
+    return changed;
+  }
+
+ private:
+  struct paragraph_ {
+    QTextBlock block;
+    QString text;            // as the document has it, without pages
+    QTextCharFormat format;
+    std::vector<std::pair<int, std::size_t>> names;  // where each name ends, its entry
+  };
+  struct place {
+    QTextBlock block;
+    QString text;
+  };
+
+  void collect_targets(QTextDocument& doc, const QTextBlock& from) {
+    bool skipping = false;
+    for (QTextBlock b = from; b.isValid(); b = b.next()) {
+      const int level = b.blockFormat().headingLevel();
+      QTextFrame* frame = doc.frameAt(b.position());
+      if (level > 0 && frame == doc.rootFrame()) {
+        skipping = b.text().startsWith("Index");
+        if (!skipping) headings_.push_back({b, b.text()});
+        continue;
+      }
+      if (skipping || b.text().isEmpty() || is_code(b)) continue;
+      if (auto* table = qobject_cast<QTextTable*>(frame)) {
+        const QTextTableCell cell = table->cellAt(b.position());
+        if (cell.column() == 0 && cell.row() > 0 && cell.firstCursorPosition().block() == b) cells_.push_back({b, b.text()});
+        continue;
+      }
+      paragraphs_text_.push_back({b, b.text()});
+    }
+  }
+
+  // How a place may name what it describes.
+  enum class form { word, call, start, any_case };
+  static QTextBlock first(const std::vector<place>& places, const QString& name, form how) {
+    const QString word = QRegularExpression::escape(name);
+    QString pattern = "(?<![A-Za-z0-9$])" + word + "(?![A-Za-z0-9$])";
+    if (how == form::call) pattern = "(?<![A-Za-z0-9$])" + word + "\\(";
+    if (how == form::start) pattern = "^(?:[A-Za-z]+ = )?" + word + "(?![A-Za-z0-9$])";
+    const QRegularExpression re(pattern, how == form::any_case ? QRegularExpression::CaseInsensitiveOption
+                                                              : QRegularExpression::NoPatternOption);
+    for (const place& p : places)
+      if (p.text.contains(name, how == form::any_case ? Qt::CaseInsensitive : Qt::CaseSensitive) &&
+          re.match(p.text).hasMatch())
+        return p.block;
+    return {};
+  }
+
+  QTextBlock find(const QString& name, const QString& kind) const {
+    struct step {
+      const std::vector<place>* places;
+      form how;
+    };
+    std::vector<step> order;
+    if (kind == "Functions")
+      order = {{&cells_, form::call}, {&headings_, form::word}, {&paragraphs_text_, form::start}, {&cells_, form::word},
+               {&paragraphs_text_, form::call}};
+    else if (kind == "Commands" || kind == "Statements")
+      order = {{&headings_, form::word}, {&paragraphs_text_, form::start}, {&cells_, form::word}};
+    else
+      order = {{&cells_, form::word}, {&headings_, form::word}, {&paragraphs_text_, form::start}};
+    order.push_back({&paragraphs_text_, form::word});
+    order.push_back({&paragraphs_text_, form::any_case});
+    for (const step& s : order) {
+      const QTextBlock found = first(*s.places, name, s.how);
+      if (found.isValid()) return found;
+    }
+    return {};
+  }
+
+  QTextBlock index_end_;  // the heading after the index section
+  std::vector<place> headings_, cells_, paragraphs_text_;
+  std::vector<entry> entries_;
+  std::vector<paragraph_> paragraphs_;
+};
+
+// ---------------------------------------------------------------- the PDF
 
 int build_pdf(const QString& markdown_path, const QString& pdf_path) {
   QFile in(markdown_path);
@@ -248,13 +919,12 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
 
   QTemporaryDir work;
   if (!work.isValid()) return 1;
-  QTextDocument doc;
   QStringList text = lines;
-  int failures = 0, pictures = 0;
-  // Pictures go in after their blocks, from the last one up, so that earlier
-  // line numbers stay true.
+  int failures = 0;
+  // Captions and pictures go in around their blocks, from the last one up,
+  // so that earlier line numbers stay true.
   std::vector<std::pair<int, QString>> inserts;
-  std::vector<std::pair<QString, QImage>> images;  // added after setMarkdown, which clears resources
+  std::vector<picture> pictures;  // added after setMarkdown, which clears resources
   for (const fence& f : fences_of(lines)) {
     const QString caption = caption_of(f);
     if (!caption.isEmpty()) inserts.emplace_back(f.start_line - 1, "\n*" + caption + "*\n");
@@ -262,7 +932,7 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
       const QString name = f.arg.section(' ', 0, 0);
       if (!write_file(work.filePath(name), f.body)) ++failures;
       if (f.kind != "graph") continue;
-      const QString png = work.filePath(QString(".picture%1.png").arg(++pictures));
+      const QString png = work.filePath(QString(".picture%1.png").arg(pictures.size() + 1));
       QProcess child;
       child.setWorkingDirectory(work.path());
       child.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -274,16 +944,31 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
                      qPrintable(name));
         continue;
       }
-      const QString resource = QString("picture%1.png").arg(pictures);
-      images.emplace_back(resource, QImage(png));
-      inserts.emplace_back(f.end_line, "\n![graph](" + resource + ")\n");
+      picture p;
+      p.resource = QString("picture%1.png").arg(pictures.size() + 1);
+      p.image = QImage(png);
+      p.smallest_text_px = p.image.text(png_text_key).toInt();
+      pictures.push_back(p);
+      inserts.emplace_back(f.end_line, "\n![graph](" + p.resource + ")\n");
     }
   }
   std::stable_sort(inserts.begin(), inserts.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto it = inserts.rbegin(); it != inserts.rend(); ++it) text.insert(it->first + 1, it->second);
+  escape_stray_block_markers(text);
   escape_angle_brackets(text);
 
+  // The page, and the layout on it: device pixels of the PDF writer.
+  const QString qt_pdf_path = work.filePath(".qt.pdf");  // Qt's PDF, before the outline
+  QPdfWriter writer(qt_pdf_path);
+  writer.setTitle(title);
+  writer.setCreator("Tovarelle");
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  const double device_per_mm = writer.logicalDpiX() / 25.4;
+  const double doc_per_mm = 96.0 / 25.4;  // frame margins are in 1/96 inch
+  const QSizeF page(writer.width(), writer.height());
+
+  QTextDocument doc;
   QFont body("DejaVu Serif", 10);
   // No ligatures: a PDF viewer's search and pdftotext then find "fi" as two
   // letters.
@@ -292,70 +977,102 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
   doc.setDefaultStyleSheet("");
   doc.setMarkdown(text.join('\n'), QTextDocument::MarkdownDialectGitHub);
   doc.setMetaInformation(QTextDocument::DocumentTitle, title);
-  for (const auto& [name, image] : images) doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
+  QTextFrameFormat root = doc.rootFrame()->frameFormat();
+  root.setLeftMargin(margin_side_mm * doc_per_mm);
+  root.setRightMargin(margin_side_mm * doc_per_mm);
+  root.setTopMargin(margin_top_mm * doc_per_mm);
+  root.setBottomMargin(margin_bottom_mm * doc_per_mm);
+  doc.rootFrame()->setFrameFormat(root);
+  for (const picture& p : pictures) doc.addResource(QTextDocument::ImageResource, QUrl(p.resource), p.image);
   size_pictures(doc);
-  // Code on a light ground in a monospace face a little smaller than the text.
-  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-    if (!block.blockFormat().hasProperty(QTextFormat::BlockCodeFence)) continue;
-    QTextCursor cursor(block);
-    QTextBlockFormat shade = block.blockFormat();
-    shade.setBackground(QColor(0xf0, 0xf0, 0xf0));
-    shade.setLeftMargin(6);
-    cursor.setBlockFormat(shade);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    QTextCharFormat mono;
-    mono.setFontFamilies({"DejaVu Sans Mono"});
-    mono.setFontPointSize(8.5);
-    cursor.mergeCharFormat(mono);
-  }
+  style_code(doc, &writer, page.width() - 2 * margin_side_mm * device_per_mm);
+  style_tables(doc);
+  // Laid out only now: every change of a format above would lay it out again.
+  doc.documentLayout()->setPaintDevice(&writer);
+  doc.setPageSize(page);
 
-  // A "|" inside a table cell is written "\\|" in the Markdown (else it would
-  // end the cell); the reader keeps the backslash, so it goes here.
-  for (QTextCursor found = doc.find(QStringLiteral("\\|")); !found.isNull();
-       found = doc.find(QStringLiteral("\\|"), found)) {
-    if (found.currentTable()) found.insertText(QStringLiteral("|"));
-  }
-
-  // Tables with thin ruled cells and room inside them, as wide as the text.
-  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
-    auto* table = qobject_cast<QTextTable*>(frame);
-    if (!table) continue;
-    QTextTableFormat format = table->format();
-    format.setBorder(0.5);
-    format.setBorderBrush(QColor(0x80, 0x80, 0x80));
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setCellSpacing(0);
-    format.setCellPadding(2);
-    format.setMargin(4);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    // The same spacing in every cell, text a point smaller than the body,
-    // the heading row bold.
-    for (int row = 0; row < table->rows(); ++row) {
-      for (int column = 0; column < table->columns(); ++column) {
-        const QTextTableCell cell = table->cellAt(row, column);
-        QTextCursor cursor = cell.firstCursorPosition();
-        cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-        QTextBlockFormat tight;
-        tight.setTopMargin(0);
-        tight.setBottomMargin(0);
-        cursor.mergeBlockFormat(tight);
-        QTextCharFormat cell_text;
-        cell_text.setFontPointSize(9);
-        if (row == 0) cell_text.setFontWeight(QFont::Bold);
-        cursor.mergeCharFormat(cell_text);
-      }
+  const std::vector<heading> headings = headings_of(doc);
+  const Pages pages(doc, page.height());
+  Index index(doc, headings);
+  std::unique_ptr<Contents> contents;
+  if (doc.pageCount() > contents_after_pages) contents = std::make_unique<Contents>(doc, headings);
+  int corrections = 0;
+  for (;;) {
+    doc.pageCount();  // lays the whole document out (Qt otherwise does it piece by piece)
+    bool changed = index.update(pages);
+    if (contents && contents->update(pages)) changed = true;
+    bool split = false;
+    if (!changed && !mend_first_break(doc, pages, split)) break;
+    if (split) index.find_again(doc);
+    if (++corrections > max_corrections) {
+      std::fprintf(stderr, "%s: the page layout did not settle\n", qPrintable(markdown_path));
+      return 1;
     }
-    table->setFormat(format);
+  }
+  // HELP_PDF_DEBUG=1 shows where each name of the index was found.
+  if (qEnvironmentVariableIsSet("HELP_PDF_DEBUG")) {
+    std::fprintf(stderr, "%d layout corrections\n", corrections);
+    for (const Index::entry& e : index.entries())
+      std::fprintf(stderr, "index %s -> %s\n", qPrintable(e.name), qPrintable(e.target.text().left(70)));
   }
 
-  QPdfWriter writer(pdf_path);
-  writer.setTitle(title);
-  writer.setCreator("Tovarelle");
-  writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
-  doc.print(&writer);
-  if (!QFileInfo(pdf_path).exists() || QFileInfo(pdf_path).size() == 0) {
-    std::fprintf(stderr, "%s: the PDF was not written\n", qPrintable(pdf_path));
+  // The pages, each with its number at the foot.
+  QPainter painter;
+  if (!painter.begin(&writer)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(qt_pdf_path));
+    return 1;
+  }
+  const int page_count = doc.pageCount();
+  QFont number_font("DejaVu Serif", 9);
+  for (int i = 0; i < page_count; ++i) {
+    if (i > 0) writer.newPage();
+    painter.save();
+    const QRectF view(0, i * page.height(), page.width(), page.height());
+    painter.translate(0, -view.top());
+    painter.setClipRect(view);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = view;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    doc.documentLayout()->draw(&painter, context);
+    painter.restore();
+    painter.setFont(QFont(number_font, &writer));
+    painter.setPen(Qt::black);
+    const QRectF foot(0, page.height() - margin_bottom_mm * device_per_mm * 0.6, page.width(),
+                      margin_bottom_mm * device_per_mm * 0.3);
+    painter.drawText(foot, Qt::AlignCenter, QString::number(i + 1));
+  }
+  painter.end();
+
+  // The outline: the headings, and in an indexed document every name of the
+  // index under the heading of its section, in the order of the document.
+  const double points_per_device = 72.0 / writer.logicalDpiY();
+  std::vector<std::pair<int, outline_entry>> marks;  // document position, entry
+  auto mark = [&](const QTextBlock& block, int level, const QString& name) {
+    const double top = pages.line_top(block, 0);
+    const int on = pages.page_of(top + 0.5);
+    marks.push_back({block.position(), {level, name.toStdString(), on, (top - on * page.height()) * points_per_device}});
+  };
+  for (const heading& h : headings) mark(h.block, h.level, h.block.text());
+  for (const Index::entry& e : index.entries()) {
+    if (!e.target.isValid() || e.target.blockFormat().headingLevel() > 0) continue;
+    // The name's level: one under the heading it stands under.
+    int level = 2;
+    for (const heading& h : headings)
+      if (h.block.position() < e.target.position()) level = h.level + 1;
+    mark(e.target, level, e.name);
+  }
+  std::stable_sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<outline_entry> outline;
+  for (auto& m : marks) outline.push_back(m.second);
+
+  std::vector<picture_entry> placed;
+  for (const picture& p : pictures) placed.push_back({p.image.width(), p.image.height(), p.smallest_text_px});
+  const std::string problem =
+      finish_help_pdf(qt_pdf_path.toStdString(), pdf_path.toStdString(), outline, placed);
+  QFile::remove(qt_pdf_path);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(pdf_path), problem.c_str());
+    QFile::remove(pdf_path);
     return 1;
   }
   return failures == 0 ? 0 : 1;

@@ -1,0 +1,30 @@
+// The last step of a help document: what Qt's PDF writer cannot write, added
+// to its PDF through qpdf's object API: the outline (bookmarks) of the
+// headings, and on each picture the size of its smallest text.
+#pragma once
+#include <string>
+#include <vector>
+
+// A heading of the document: level 1 is the title.
+struct outline_entry {
+  int level = 1;
+  std::string title;  // UTF-8
+  int page = 0;       // 0 = the first page
+  double top_pt = 0;  // the heading's top, points from the top of the page
+};
+
+// A picture placed in the document, in the order of the document.
+struct picture_entry {
+  int width_px = 0;   // the image's own size
+  int height_px = 0;
+  int smallest_text_px = 0;  // em size of its smallest text, image pixels; 0: no text
+};
+
+// The key of a picture's image object that holds smallest_text_px.
+inline constexpr const char* picture_text_key = "/TovSmallestTextPx";
+
+// Reads the PDF at in_path, adds the outline and the pictures' text sizes,
+// and writes the result to out_path. Returns an empty string, or what went
+// wrong.
+std::string finish_help_pdf(const std::string& in_path, const std::string& out_path,
+                            const std::vector<outline_entry>& outline, const std::vector<picture_entry>& pictures);
