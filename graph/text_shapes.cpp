@@ -92,10 +92,10 @@ int shape_text_outline_old(DrawDevice& dev, shape_record& s, int mode) {
   g.scale_x = s.right == s.left ? g.scale_y : (s.right - s.left) / m.average_char_width;
   g.origin_x = s.left, g.origin_y = s.bottom;
   const std::string_view chars = shape_chars(s);
-  for (std::size_t i = 0; i < chars.size();) {
+  for (std::size_t i = 0, size = 0; i < chars.size(); i += size) {
     const text_char c = text_char_at(chars, i);
     const char32_t ch = c.code;
-    i += c.size;
+    size = c.size;
     glyph_outline outline;
     double cell_x = x_glyph.cell_inc_x, cell_y = x_glyph.cell_inc_y;
     if (ch != ' ') {

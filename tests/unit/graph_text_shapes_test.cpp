@@ -97,6 +97,18 @@ TEST_F(TextShapeTest, CharOutlineOfABlankAndWithoutAnArray) {
   EXPECT_EQ(shape("characters=\"A\", charoutline"), -287);  // no POLYPOINTS array
 }
 
+// A character of several bytes without a glyph becomes one blank, so the
+// text keeps whole characters (the euro sign in UTF-8 here, and a
+// Windows-1252 byte, both read as their characters).
+TEST_F(TextShapeTest, ACharacterWithoutAGlyphBecomesOneBlank) {
+  fonts.no_glyph = "\u20AC\u00E9";
+  ASSERT_EQ(shape("left=1, right=2, bottom=1, top=3, characters=\"A\u20ACB\xE9" "C\", text"), 0) << port.output;
+  RecordingDevice dev(721, 721);
+  render_on(dev);
+  EXPECT_STREQ(rec(0).characters, "A B C");
+  EXPECT_EQ(dev.fonts.outlined.substr(0, 7), "A\u20ACB\u00E9");  // asked for as characters
+}
+
 TEST_F(TextShapeTest, PlotCharOutlineReadsOnlyWithinItsCount) {
   // A contour claiming 9 curves and a cubic of 4 points: drawn in whole
   // groups of three, and nothing is read past the array's 10 used points.
