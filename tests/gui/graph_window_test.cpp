@@ -410,9 +410,9 @@ TEST(GraphWindowDesktop, TheScaleTooSmallBoxShowsOnceAndBlocksNothing) {
       }
       acted = true;
     });
-    // The graph closed, the run goes on until Kill.
-    once([&] { return acted && act == close_graph && host.window() == nullptr; },
-         [&] { QTest::mouseClick(qobject_cast<QPushButton*>(window->control(IDC_KILL)), Qt::LeftButton); });
+    if (act == close_graph)  // the graph closed, the run goes on until Kill
+      once([&] { return acted && host.window() == nullptr; },
+           [&] { QTest::mouseClick(qobject_cast<QPushButton*>(window->control(IDC_KILL)), Qt::LeftButton); });
     qobject_cast<QPushButton*>(window->control(IDC_RUN))->click();  // returns when the run has ended
     EXPECT_TRUE(acted);
     EXPECT_FALSE(host_is_busy());
