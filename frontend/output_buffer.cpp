@@ -8,6 +8,7 @@
 #include "session/size_settings.h"
 #include "interpreter/output.h"
 #include "interpreter/output_channels.h"
+#include "ports/text_chars.h"
 
 output_buffer_state output_buffer;
 std::FILE* log_file = nullptr;
@@ -101,65 +102,18 @@ int output_append_text(std::string_view text, output_append_result* result) {
   return 0;
 }
 
-namespace {
-
-// Windows-1252's characters for 0x80..0x9F (0 where the code page has none).
-const char32_t cp1252_high[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-                                  0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Length of the valid UTF-8 sequence at text[i], or 0 when there is none.
-std::size_t utf8_sequence(std::string_view text, std::size_t i) {
-  auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char c = b(i);
-  std::size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-  if (len == 0 || i + len > text.size()) return 0;
-  for (std::size_t k = 1; k < len; ++k)
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-  if (len == 3 && ((c == 0xE0 && b(i + 1) < 0xA0) || (c == 0xED && b(i + 1) >= 0xA0))) return 0;
-  if (len == 4 && ((c == 0xF0 && b(i + 1) < 0x90) || (c == 0xF4 && b(i + 1) >= 0x90))) return 0;
-  return len;
-}
-
-}  // namespace
-
 std::string output_display_text(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size();) {
-    unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (c == '\r') {
+    if (bytes[i] == '\r') {
       ++i;
       continue;
     }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    std::size_t len = utf8_sequence(bytes, i);
-    if (len > 0) {
-      out.append(bytes.substr(i, len));
-      i += len;
-      continue;
-    }
-    char32_t mapped = c < 0xA0 ? cp1252_high[c - 0x80] : c;
-    append_utf8(out, mapped != 0 ? mapped : U'\uFFFD');
-    ++i;
+    const text_char ch = text_char_at(bytes, i);
+    if (ch.size > 1) out.append(bytes.substr(i, ch.size));  // valid UTF-8 stays as it is
+    else append_utf8(out, ch.code);
+    i += ch.size;
   }
   return out;
 }

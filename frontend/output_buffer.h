@@ -50,8 +50,8 @@ struct output_append_result {
 // the open log. Returns 0, or -1 when the buffer has not been taken.
 int output_append_text(std::string_view text, output_append_result* result = nullptr);
 
-// The text as the box shows it: CR LF as LF, valid UTF-8 kept, any other byte
-// read as Windows-1252; the result is UTF-8.
+// The text as the box shows it: CR LF as LF, the characters read as every
+// text is shown (ports/text_chars.h); the result is UTF-8.
 std::string output_display_text(std::string_view bytes);
 
 // ---- the log file

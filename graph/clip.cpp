@@ -52,7 +52,7 @@ bool between(double a, double b, double c) { return (a <= b && b <= c) || (c <= 
 }  // namespace
 
 int clip_segment(const view_box& b, double x1, double y1, double x2, double y2, graph_point q[4]) {
-  if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
     q[0] = q[1] = q[2] = q[3] = {b.x_min, b.y_min};
     return 0;
   }
@@ -126,9 +126,10 @@ void draw_run(DrawDevice& dev, const draw_point* d, int n, int cont, bool bezier
     else dev.polyline(d, static_cast<std::size_t>(n));
     return;
   }
-  if (!render.figure_open) {
+  if (!render.figure_open || render.figure_restart) {
     dev.move_to(d[0].x, d[0].y);
     render.figure_open = 1;
+    render.figure_restart = 0;
   }
   if (n <= 1) return;
   if (bezier) dev.poly_bezier_to(d + 1, static_cast<std::size_t>(n - 1));
@@ -159,14 +160,30 @@ int view_bezier_to_device(DrawDevice& dev, const graph_point p[4], int cont) {
   return 0;
 }
 
+bool graph_point_finite(const graph_point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+void view_break_figure() {
+  if (!render.path_active) return;
+  render.figure_restart = 1;
+  render.figure_broken = 1;
+}
+
 void view_path_line_to(DrawDevice& dev, double x, double y) {
   if (!render.path_active) return;
   if (!render.figure_open) {
     render.figure_start_x = x;
     render.figure_start_y = y;
+    render.figure_restart = render.figure_broken = 0;
+    if (!std::isfinite(x) || !std::isfinite(y)) render.figure_broken = 1;  // it cannot be closed
     return;
   }
   if (x == render.path_current_x && y == render.path_current_y) return;
+  if (!graph_point_finite({x, y}) || !graph_point_finite({render.path_current_x, render.path_current_y})) {
+    view_break_figure();  // no line to or from a point that is not a number
+    render.path_current_x = x;
+    render.path_current_y = y;
+    return;
+  }
   graph_point q[4];
   view_clip_segment(render.path_current_x, render.path_current_y, x, y, q);
   int n = view_remove_redundant_points(q, 4);
@@ -178,9 +195,10 @@ void view_path_line_to(DrawDevice& dev, double x, double y) {
 void view_path_close_figure(DrawDevice& dev) {
   if (render.path_active && render.figure_open) {
     view_path_line_to(dev, render.figure_start_x, render.figure_start_y);
-    dev.close_figure();
+    if (!render.figure_broken) dev.close_figure();
   }
   render.figure_open = 0;
+  render.figure_restart = render.figure_broken = 0;
 }
 
 int view_draw_polyline(DrawDevice& dev, const graph_point* p, int n, int cont) {
@@ -193,10 +211,24 @@ int view_draw_polyline(DrawDevice& dev, const graph_point* p, int n, int cont) {
     } catch (const std::bad_alloc&) {
       return 0;
     }
-    for (int i = 0; i + 1 < n; ++i)
-      view_clip_segment(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y, &buffer[4 * static_cast<std::size_t>(i)]);
-    int kept = view_remove_redundant_points(buffer.data(), static_cast<int>(buffer.size()));
-    view_polyline_to_device(dev, buffer.data(), kept, cont);
+    // Runs of segments between points that are not finite numbers are drawn
+    // apart: such a point draws nothing and joins nothing.
+    int filled = 0;
+    auto draw_filled = [&] {
+      int kept = view_remove_redundant_points(buffer.data(), filled);
+      view_polyline_to_device(dev, buffer.data(), kept, cont);
+      filled = 0;
+    };
+    for (int i = 0; i + 1 < n; ++i) {
+      if (!graph_point_finite(p[i]) || !graph_point_finite(p[i + 1])) {
+        if (filled > 0) draw_filled();
+        view_break_figure();
+        continue;
+      }
+      view_clip_segment(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y, &buffer[static_cast<std::size_t>(filled)]);
+      filled += 4;
+    }
+    if (filled > 0) draw_filled();
   }
   if (render.path_active) {
     render.path_current_x = p[n - 1].x;

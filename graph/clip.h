@@ -13,7 +13,8 @@
 // points q[0..3] that, drawn in order, give the visible part joined by runs to
 // the box corners nearest each end. Returns 2 when both ends are inside
 // (edges count), 1 when clipped, 0 when the segment misses the box (then
-// only corner points). A NaN coordinate gives four equal corner points and 0.
+// only corner points). A coordinate that is not a finite number gives four
+// equal corner points and 0.
 int clip_segment(const view_box& box, double x1, double y1, double x2, double y2, graph_point q[4]);
 // Removes repeated points and the middle of three points on one horizontal
 // or vertical line when it lies between the other two; p[0] is always kept,
@@ -33,12 +34,20 @@ int view_polyline_to_device(DrawDevice& dev, const graph_point* p, int n, int co
 // The same for one cubic Bezier p[0..3] (poly_bezier, or poly_bezier_to). 0.
 int view_bezier_to_device(DrawDevice& dev, const graph_point p[4], int cont);
 // Path mode only: continues the open figure to (x, y) (clipped), or makes
-// (x, y) the start of the next figure.
+// (x, y) the start of the next figure. No line goes to or from a point that
+// is not a finite number: the figure breaks there.
 void view_path_line_to(DrawDevice& dev, double x, double y);
 // Path mode: closes the open figure back to its start; always ends the figure.
 void view_path_close_figure(DrawDevice& dev);
 // A clipped polyline through n points (continue: add to the open figure). 0.
+// A point that is not a finite number draws nothing and joins nothing: the
+// line goes on from the next finite point (in a path, as a new device figure).
 int view_draw_polyline(DrawDevice& dev, const graph_point* p, int n, int cont);
+// Whether both coordinates are finite numbers.
+bool graph_point_finite(const graph_point& p);
+// In path mode: a point that is not a finite number broke the figure (see
+// graph_render_state::figure_restart).
+void view_break_figure();
 // move_to / line_to the device point of axis values (no log step, no clipping).
 void graph_move_to(DrawDevice& dev, double x, double y);
 void graph_line_to(DrawDevice& dev, double x, double y);

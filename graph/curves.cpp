@@ -82,6 +82,13 @@ double bezier_split_parameter(const view_box& z, const view_box& s, const graph_
 }
 
 int view_draw_bezier(DrawDevice& dev, const graph_point p[4], int* depth, graph_point* buffer, int* count, int cont) {
+  if (!graph_point_finite(p[0]) || !graph_point_finite(p[1]) || !graph_point_finite(p[2]) ||
+      !graph_point_finite(p[3])) {
+    // A curve through a point that is not a finite number is not drawn.
+    bezier_flush(dev, buffer, count, cont);
+    view_break_figure();
+    return 0;
+  }
   const view_box& z = render.zbox;
   const view_box& s = render.screen_box;
   const double mx = 0.1 * (s.x_max - s.x_min), my = 0.1 * (s.y_max - s.y_min);
@@ -144,7 +151,8 @@ namespace {
 // Control points around m with neighbours a (before) and c (after).
 void controls(graph_point a, graph_point m, graph_point c, double s, graph_point& before, graph_point& after) {
   const double dp = std::hypot(m.x - a.x, m.y - a.y), dn = std::hypot(m.x - c.x, m.y - c.y);
-  if (!(dp + dn > 0)) {  // three equal points: no spike
+  // Three equal points, or a neighbour that is no finite number: no spike.
+  if (!(dp + dn > 0) || !std::isfinite(dp + dn)) {
     before = after = m;
     return;
   }
@@ -154,6 +162,7 @@ void controls(graph_point a, graph_point m, graph_point c, double s, graph_point
 }
 
 graph_point rounded(graph_point prev, graph_point m, graph_point next, double a) {
+  if (!graph_point_finite(prev) || !graph_point_finite(next)) return m;  // a neighbour that is no number moves nothing
   return {m.x - (m.x - (prev.x + next.x) / 2) * a, m.y - (m.y - (prev.y + next.y) / 2) * a};
 }
 

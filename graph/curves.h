@@ -16,7 +16,8 @@ void bezier_split(const graph_point p[4], double t, graph_point left[4], graph_p
 
 // Draws one clipped cubic Bezier (render's z box and screen box). Straight
 // runs collect in buffer (bezier_buffer_points points, *count in use); the
-// caller draws what remains afterwards (bezier_flush). 0.
+// caller draws what remains afterwards (bezier_flush). A curve with a point
+// that is not a finite number draws nothing (and breaks a path figure). 0.
 int view_draw_bezier(DrawDevice& dev, const graph_point p[4], int* depth, graph_point* buffer, int* count, int cont);
 // Draws and empties the run buffer (redundant points removed first).
 void bezier_flush(DrawDevice& dev, graph_point* buffer, int* count, int cont);

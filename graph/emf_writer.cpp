@@ -8,6 +8,7 @@
 #include <new>
 
 #include "platform/file_output.h"
+#include "ports/text_chars.h"
 
 namespace {
 
@@ -32,6 +33,22 @@ constexpr std::uint32_t gm_compatible = 1;
 constexpr std::size_t max_file_bytes = 0x7FFF0000;
 
 bool fits16(int v) { return v >= -32768 && v <= 32767; }
+
+// UTF-16 units of characters (surrogate pairs beyond the first plane).
+std::u16string utf16_of(std::u32string_view chars) {
+  std::u16string units;
+  units.reserve(chars.size());
+  for (char32_t c : chars) {
+    if (c > 0xFFFF) {
+      c -= 0x10000;
+      units += static_cast<char16_t>(0xD800 + (c >> 10));
+      units += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+      units += static_cast<char16_t>(c);
+    }
+  }
+  return units;
+}
 
 }  // namespace
 
@@ -272,9 +289,10 @@ void EmfWriter::apply_font() {
   // Face name: 32 UTF-16 units, NUL-terminated; then the full name (64),
   // style (32) and script (32) of the extended font, all empty.
   std::string face = font_.face.empty() ? (font_.fixed_pitch ? "Courier New" : "Arial") : font_.face;
+  std::u16string units = utf16_of(text_to_unicode(face));
+  if (units.size() > 31) units.resize(units.size() > 31 && units[30] >= 0xD800 && units[30] <= 0xDBFF ? 30 : 31);
   std::uint16_t name[32] = {};
-  for (std::size_t i = 0; i < face.size() && i < 31; ++i)
-    name[i] = static_cast<std::uint16_t>(cp1252_to_unicode(static_cast<unsigned char>(face[i])));
+  std::copy(units.begin(), units.end(), name);
   for (std::uint16_t u : name) put_u16(u);
   for (int i = 0; i < 64 + 32 + 32; ++i) put_u16(0);
   put_u32(0x08007664);  // design vector signature
@@ -555,10 +573,20 @@ void EmfWriter::stroke_and_fill_path() {
 void EmfWriter::text_out(int x, int y, std::string_view text) {
   if (!usable() || text.empty() || text.size() > 0x00FFFFFF) return;
   apply_font();
-  std::vector<int> dx = fonts_.advances(font_, text);
-  dx.resize(text.size(), 0);
+  // The record holds UTF-16 units, each with its advance: a character's
+  // second unit (a low surrogate) advances by nothing.
+  const std::u32string chars = text_to_unicode(text);
+  std::vector<int> advances = fonts_.advances(font_, text);
+  advances.resize(chars.size(), 0);
+  const std::u16string units = utf16_of(chars);
+  std::vector<int> dx;
+  dx.reserve(units.size());
   long long width = 0;
-  for (int a : dx) width += a;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    dx.push_back(advances[i]);
+    if (chars[i] > 0xFFFF) dx.push_back(0);
+    width += advances[i];
+  }
 
   // Bounds: the text's cell turned by its escapement about the reference point.
   rect box{x, y, x, y};
@@ -583,7 +611,7 @@ void EmfWriter::text_out(int x, int y, std::string_view text) {
     box = {clamp(std::floor(x0)), clamp(std::floor(y0)), clamp(std::ceil(x1)), clamp(std::ceil(y1))};
   }
 
-  std::uint32_t n = static_cast<std::uint32_t>(text.size());
+  std::uint32_t n = static_cast<std::uint32_t>(units.size());
   std::uint32_t string_offset = 76;
   std::uint32_t string_bytes = (n * 2 + 3) / 4 * 4;
   std::size_t start = begin_record(emr_exttextoutw);
@@ -598,7 +626,7 @@ void EmfWriter::text_out(int x, int y, std::string_view text) {
   put_u32(0);                 // no options
   put_rect({0, 0, -1, -1});   // no clipping rectangle
   put_u32(string_offset + string_bytes);
-  for (unsigned char ch : text) put_u16(static_cast<std::uint16_t>(cp1252_to_unicode(ch)));
+  for (char16_t u : units) put_u16(u);
   if (n % 2) put_u16(0);
   for (int a : dx) put_i32(a);
   end_record(start);

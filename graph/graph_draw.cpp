@@ -2,6 +2,8 @@
 // items cover earlier ones.
 #include "graph/graph_draw.h"
 
+#include <cstring>
+
 #include "graph/axes.h"
 #include "graph/clip.h"
 #include "graph/graph_state.h"
@@ -23,16 +25,35 @@ void outline_box(DrawDevice& dev, const view_box& b) {
   graph_line_to(dev, b.x_min, b.y_max);
 }
 
+// Tells the user that the scale is too small to draw. Printing and exports
+// say it each time; the screen once for a size and its scales, since every
+// repaint (the message box itself uncovers the window) would say it again.
+void say_scale_too_small() {
+  if (render.output_mode == output_screen) {
+    auto& refusal = render.screen_scale_refusal;
+    const double key[6] = {static_cast<double>(render.device_width_px), static_cast<double>(render.device_height_px),
+                           render.px_per_inch_x, render.px_per_inch_y, graph.graph_hscale_calc,
+                           graph.graph_vscale_calc};
+    // Compared bit for bit: a scale that is not a number stays the same one.
+    if (refusal.said && std::memcmp(key, refusal.key, sizeof key) == 0) return;
+    refusal.said = 1;
+    std::memcpy(refusal.key, key, sizeof key);
+  }
+  graph_host_port().message("Tovarelle Graph", "Horizontal or Vertical Scale is too small");
+}
+
 }  // namespace
 
 int graph_draw(DrawDevice& dev) {
   dev.end_path();
   render.path_active = 0;
   render.figure_open = 0;
+  render.figure_restart = render.figure_broken = 0;
   if (!graph_compute_mapping()) {
-    graph_host_port().message("Tovarelle Graph", "Horizontal or Vertical Scale is too small");
+    say_scale_too_small();
     return -1;
   }
+  if (render.output_mode == output_screen) render.screen_scale_refusal.said = 0;
   if (render.output_mode == output_metafile || render.output_mode == output_jpeg || graph.graph_bgcolor != 0xFFFFFF) {
     dev.select_pen(graph_pen(pen_style::solid, 0, graph.graph_bgcolor));
     brush_spec brush;

@@ -15,10 +15,16 @@ axis_render_state axes;
 double graph_event = -1;
 
 void graph_widen_extents(double x, double y) {
-  if (x < graph.data_x_min) graph.data_x_min = x;
-  if (x > graph.data_x_max) graph.data_x_max = x;
-  if (y < graph.data_y_min) graph.data_y_min = y;
-  if (y > graph.data_y_max) graph.data_y_max = y;
+  // A value that is not a finite number is drawn nowhere: it does not
+  // stretch the scales (NaN never compares; an infinity would).
+  if (std::isfinite(x)) {
+    if (x < graph.data_x_min) graph.data_x_min = x;
+    if (x > graph.data_x_max) graph.data_x_max = x;
+  }
+  if (std::isfinite(y)) {
+    if (y < graph.data_y_min) graph.data_y_min = y;
+    if (y > graph.data_y_max) graph.data_y_max = y;
+  }
   graph.data_extents_valid = 1;
 }
 

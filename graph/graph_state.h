@@ -148,6 +148,13 @@ struct graph_render_state {
   double xaxis_title_height_px = 0, yaxis_title_height_px = 0;
   // Pixel mapping (graph_draw).
   double px_per_unit_x = 1, px_per_unit_y = 1;
+  // The screen said its scale is too small for this device size, resolution
+  // and calculated scales; said once, until one of them changes or a render
+  // draws again.
+  struct scale_refusal {
+    int said = 0;
+    double key[6] = {};
+  } screen_scale_refusal;
   double hoffset_px = 0, voffset_px = 0;
   // View boxes in data units, and their axis-unit copies (log10 on a log axis).
   view_box zbox, screen_box;
@@ -157,6 +164,11 @@ struct graph_render_state {
   int path_active = 0;
   int figure_open = 0;
   double figure_start_x = 0, figure_start_y = 0;
+  // A point that is not a finite number broke the open figure: the next
+  // point drawn starts a new device figure (figure_restart), and closing the
+  // figure draws its closing line without closing the device figure
+  // (figure_broken), which would join points the program never joined.
+  int figure_restart = 0, figure_broken = 0;
   double path_current_x = 0, path_current_y = 0;
   // Axis numbers.
   double number_font_pt = 14.5;

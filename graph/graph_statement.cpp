@@ -4,6 +4,7 @@
 // an open window.
 #include "graph/graph_statement.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -152,8 +153,10 @@ int handle_word(int word, graph_request& rq) {
       }
       return 0;
     }
-    case GW_HOFFSET: return read_value(rq.hoffset, 1, 0);
-    case GW_VOFFSET: return read_value(rq.voffset, 1, 0);
+    // Any finite offset: NaN and the infinities would leave a side without
+    // numbers, grid or axis.
+    case GW_HOFFSET: return read_value(rq.hoffset, -DBL_MAX, DBL_MAX);
+    case GW_VOFFSET: return read_value(rq.voffset, -DBL_MAX, DBL_MAX);
     case GW_HMARGIN: return read_value(rq.hmargin, 1, 0);
     case GW_VMARGIN: return read_value(rq.vmargin, 1, 0);
     case GW_AXISWEIGHT: return read_value(rq.axisweight, 0, 10);

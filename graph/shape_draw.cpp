@@ -1,6 +1,7 @@
 // Drawing the shape table and the hit test (see shape_draw.h).
 #include "graph/shape_draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -151,6 +152,9 @@ void shape_draw(DrawDevice& dev, shape_record& r) {
 
 int shape_draw_polygon(DrawDevice& dev, const graph_point* p, int n, const shape_record& r) {
   if (n < 1 || !p) return 0;
+  // A closed figure with a corner that is not a finite number has no inside
+  // to fill and no outline: it draws nothing.
+  if (!std::all_of(p, p + n, graph_point_finite)) return 0;
   const view_box& z = render.zbox;
   if (r.box_x_max < z.x_min || z.x_max < r.box_x_min || r.box_y_max < z.y_min || z.y_max < r.box_y_min) return 0;
   std::vector<graph_point> work;
@@ -195,10 +199,14 @@ void shape_draw_line(DrawDevice& dev, const shape_record& r) {
       (r.box_x_max < z.x_min || z.x_max < r.box_x_min || r.box_y_max < z.y_min || z.y_max < r.box_y_min))
     return;
   view_path_line_to(dev, r.linestart_x, r.linestart_y);
-  graph_point q[4];
-  view_clip_segment(r.linestart_x, r.linestart_y, r.lineend_x, r.lineend_y, q);
-  const int n = view_remove_redundant_points(q, 4);
-  view_polyline_to_device(dev, q, n, render.path_active);
+  if (graph_point_finite({r.linestart_x, r.linestart_y}) && graph_point_finite({r.lineend_x, r.lineend_y})) {
+    graph_point q[4];
+    view_clip_segment(r.linestart_x, r.linestart_y, r.lineend_x, r.lineend_y, q);
+    const int n = view_remove_redundant_points(q, 4);
+    view_polyline_to_device(dev, q, n, render.path_active);
+  } else {
+    view_break_figure();  // an end that is not a finite number: no line
+  }
   if (render.path_active) {
     render.path_current_x = r.lineend_x;
     render.path_current_y = r.lineend_y;

@@ -23,6 +23,7 @@
 #include "interpreter/statements.h"
 #include "interpreter/variables.h"
 #include "ports/graph_host_port.h"
+#include "ports/text_chars.h"
 
 namespace {
 
@@ -88,9 +89,9 @@ int read_string(char (&out)[shape_text_size]) {
   const int type = evaluate_expression_release_temps(2);
   if (type < 0) return type;
   if (type != ITEM_STRING) return report_error(146);
-  const std::size_t n = static_cast<std::size_t>(string_accumulator_length) < shape_text_size - 1
-                            ? static_cast<std::size_t>(string_accumulator_length)
-                            : shape_text_size - 1;
+  // At most 31 bytes, never half a character.
+  const std::size_t n = text_cut(std::string_view(string_accumulator, static_cast<std::size_t>(string_accumulator_length)),
+                                 shape_text_size - 1);
   std::memcpy(out, string_accumulator, n);
   out[n] = 0;
   return 0;

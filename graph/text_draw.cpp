@@ -14,6 +14,7 @@
 #include "graph/text_measure.h"
 #include "graph/text_table.h"
 #include "interpreter/errors.h"
+#include "ports/text_chars.h"
 
 std::string text_title_with_date(std::string_view title, bool with_date, std::string_view date_text) {
   std::string out;
@@ -26,7 +27,7 @@ std::string text_title_with_date(std::string_view title, bool with_date, std::st
     out.append(date_text);
     out.append(title.substr(at + 5));
   }
-  if (out.size() > text_title_limit) out.resize(text_title_limit);
+  out.resize(text_cut(out, text_title_limit));
   return out;
 }
 
@@ -37,13 +38,14 @@ std::vector<text_run> text_subsup_runs(FontEngine& fonts, const font_spec& full,
   if (justify != 0) {
     long long width = 0;
     int level = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      unsigned char ch = static_cast<unsigned char>(line[i]);
-      if (text_is_shift(ch)) {
-        level = text_next_level(level, ch);
+    for (std::size_t i = 0, size = 0; i < line.size(); i += size) {
+      const text_char ch = text_char_at(line, i);
+      size = ch.size;
+      if (text_is_shift(ch.code)) {
+        level = text_next_level(level, ch.code);
         continue;
       }
-      width += fonts.extent(font_of(level), line.substr(i, 1)).cx;
+      width += fonts.extent(font_of(level), line.substr(i, size)).cx;
     }
     double o = justify == 1 ? -static_cast<double>(width) / 2 : -static_cast<double>(width);
     x += graph_pixel(o * c);
@@ -251,20 +253,18 @@ int text_draw_item_outline(DrawDevice& dev, const text_record& t, const text_vie
       double dx = 0;
       if (t.justify != 0) {
         bool shifted = false;
-        long long w = 0;
-        if (text_line_has_shift(line)) {
-          w = text_line_width(fonts, font, line, shifted);
-        } else {
-          for (std::size_t i = 0; i < line.size(); ++i) w += fonts.extent(font, line.substr(i, 1)).cx;
-        }
+        const long long w = text_line_has_shift(line) ? text_line_width(fonts, font, line, shifted)
+                                                       : text_width_by_chars(fonts, font, line);
         const double width = static_cast<double>(w) * k * turn.r;
         dx = t.justify == 1 ? -width / 2 : -width;
       }
       double pen_x, pen_y;
       text_rotate_offset(turn, ax, ay, dx, -H * k * n, &pen_x, &pen_y, nullptr, nullptr);
       int level = 0;
-      for (std::size_t i = 0; i < line.size(); ++i) {
-        const unsigned char ch = static_cast<unsigned char>(line[i]);
+      for (std::size_t i = 0, size = 0; i < line.size(); i += size) {
+        const text_char c = text_char_at(line, i);
+        const char32_t ch = c.code;
+        size = c.size;
         if (text_is_shift(ch)) {
           level = text_next_level(level, ch);
           continue;
@@ -279,7 +279,7 @@ int text_draw_item_outline(DrawDevice& dev, const text_record& t, const text_vie
         double cell_x = blank, cell_y = 0;
         if (ch != ' ') {
           // A glyph far out of view is passed over without fetching its outline.
-          const std::vector<int> adv = fonts.advances(font, line.substr(i, 1));
+          const std::vector<int> adv = fonts.advances(font, line.substr(i, size));
           cell_x = adv.empty() ? 0 : adv[0];
           glyph_outline outline;
           if (glyph_cell_may_meet(g, cell_x, H, z)) {

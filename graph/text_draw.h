@@ -11,7 +11,7 @@
 #include "ports/draw_device.h"
 
 constexpr int text_font_limit_px = 200;     // taller texts are drawn from glyph outlines
-constexpr std::size_t text_title_limit = 255;  // characters of an axis title as drawn
+constexpr std::size_t text_title_limit = 255;  // bytes of an axis title as drawn (whole characters)
 
 // ---- kernels ----
 

@@ -16,7 +16,7 @@ graph_point glyph_transform_point(const glyph_transform& t, double fx, double fy
   return {p.x + t.origin_x, p.y + t.origin_y};
 }
 
-bool glyph_fetch(FontEngine& fonts, const font_spec& font, unsigned char ch, glyph_outline& out) {
+bool glyph_fetch(FontEngine& fonts, const font_spec& font, char32_t ch, glyph_outline& out) {
   if (fonts.outline(font, ch, out)) return !out.contours.empty();
   // No glyph in this face: it takes a blank's room and draws nothing.
   glyph_outline blank;

@@ -36,7 +36,7 @@ graph_point glyph_turn_offset(const glyph_transform& t, double dx, double dy);
 // otherwise out holds no contours and its cell increment is the advance the
 // character still takes: its own when the font has the glyph (a blank), the
 // blank's when the font has no glyph for it.
-bool glyph_fetch(FontEngine& fonts, const font_spec& font, unsigned char ch, glyph_outline& out);
+bool glyph_fetch(FontEngine& fonts, const font_spec& font, char32_t ch, glyph_outline& out);
 
 // The black box of g turned by t about the pen position: x and y extremes.
 struct glyph_box {

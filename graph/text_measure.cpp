@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "ports/text_chars.h"
+
 std::uint32_t text_hash(std::string_view text) {
   std::uint32_t h = 0;
   for (char ch : text) {
@@ -50,15 +52,25 @@ int text_line_width(FontEngine& fonts, const font_spec& font, std::string_view l
   shifted = true;
   int width = 0;
   int level = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(line[i]);
-    if (text_is_shift(c)) {
-      level = text_next_level(level, c);
+  for (std::size_t i = 0, size = 0; i < line.size(); i += size) {
+    const text_char c = text_char_at(line, i);
+    size = c.size;
+    if (text_is_shift(c.code)) {
+      level = text_next_level(level, c.code);
       continue;
     }
     int f = level == 0 ? 1000 : text_small_factor;
-    long long cx = fonts.extent(font, line.substr(i, 1)).cx;
+    long long cx = fonts.extent(font, line.substr(i, size)).cx;
     width += static_cast<int>(cx * f / 1000);
+  }
+  return width;
+}
+
+long long text_width_by_chars(FontEngine& fonts, const font_spec& font, std::string_view text) {
+  long long width = 0;
+  for (std::size_t i = 0, size = 0; i < text.size(); i += size) {
+    size = text_char_at(text, i).size;
+    width += fonts.extent(font, text.substr(i, size)).cx;
   }
   return width;
 }

@@ -19,13 +19,13 @@ std::uint32_t text_hash(std::string_view text);
 
 // ---- lines and shift characters ----
 
-constexpr unsigned char text_shift_up = 0x0F;    // raises the level: subscript to base, base to superscript
-constexpr unsigned char text_shift_down = 0x0E;  // lowers it
+constexpr char32_t text_shift_up = 0x0F;    // raises the level: subscript to base, base to superscript
+constexpr char32_t text_shift_down = 0x0E;  // lowers it
 constexpr int text_small_factor = 666;           // size of a shifted character in thousandths
 
-inline bool text_is_shift(unsigned char c) { return c == text_shift_up || c == text_shift_down; }
+inline bool text_is_shift(char32_t c) { return c == text_shift_up || c == text_shift_down; }
 // The level after shift character c: stays within -1..+1.
-inline int text_next_level(int level, unsigned char c) {
+inline int text_next_level(int level, char32_t c) {
   if (c == text_shift_up) return level < 1 ? level + 1 : level;
   if (c == text_shift_down) return level > -1 ? level - 1 : level;
   return level;
@@ -56,6 +56,8 @@ font_spec text_measure_font(int bold, int italic, std::string_view face);
 // cx each character's own extent and f 1000 on the base level, 666 on a
 // shifted one. Sets shifted when the line holds a shift character.
 int text_line_width(FontEngine& fonts, const font_spec& font, std::string_view line, bool& shifted);
+// The sum of the extents of text's characters, each measured alone.
+long long text_width_by_chars(FontEngine& fonts, const font_spec& font, std::string_view text);
 
 // The measured boxes of a text about its anchor (the first line's baseline
 // at the justify point, y up), in font units.

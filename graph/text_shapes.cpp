@@ -17,6 +17,7 @@
 #include "interpreter/errors.h"
 #include "interpreter/named_vars.h"
 #include "interpreter/variables.h"
+#include "ports/text_chars.h"
 
 namespace {
 
@@ -90,8 +91,11 @@ int shape_text_outline_old(DrawDevice& dev, shape_record& s, int mode) {
   g.scale_y = (s.top - s.bottom) / 100;
   g.scale_x = s.right == s.left ? g.scale_y : (s.right - s.left) / m.average_char_width;
   g.origin_x = s.left, g.origin_y = s.bottom;
-  for (char c : shape_chars(s)) {
-    const unsigned char ch = static_cast<unsigned char>(c);
+  const std::string_view chars = shape_chars(s);
+  for (std::size_t i = 0, size = 0; i < chars.size(); i += size) {
+    const text_char c = text_char_at(chars, i);
+    const char32_t ch = c.code;
+    size = c.size;
     glyph_outline outline;
     double cell_x = x_glyph.cell_inc_x, cell_y = x_glyph.cell_inc_y;
     if (ch != ' ') {
@@ -142,8 +146,7 @@ int shape_text_outline(DrawDevice& dev, shape_record& s, int mode) {
   const std::string_view chars = shape_chars(s);
   double d = 0;
   if (s.justify != 0) {
-    long long w = 0;
-    for (std::size_t i = 0; i < chars.size(); ++i) w += fonts.extent(font, chars.substr(i, 1)).cx;
+    const long long w = text_width_by_chars(fonts, font, chars);
     const double width = static_cast<double>(w) * g.scale_x * r;
     d = s.justify == 1 ? -width / 2 : -width;
   }
@@ -164,17 +167,22 @@ int shape_text_outline(DrawDevice& dev, shape_record& s, int mode) {
     s.box_x_min = s.box_y_min = HUGE_VAL;
   }
   const view_box& z = render.zbox;
-  for (std::size_t i = 0; i < chars.size(); ++i) {
-    const unsigned char ch = static_cast<unsigned char>(chars[i]);
+  std::string measured_chars;  // mode 1: the characters, those without a glyph as blanks
+  bool glyph_missing = false;
+  for (std::size_t i = 0, size = 0; i < chars.size(); i += size) {
+    const text_char c = text_char_at(chars, i);
+    const char32_t ch = c.code;
+    size = c.size;
     double cell_x = blank, cell_y = 0;
-    const double advance = ch == ' ' ? blank : fonts.extent(font, chars.substr(i, 1)).cx;
+    const double advance = ch == ' ' ? blank : fonts.extent(font, chars.substr(i, size)).cx;
+    bool blanked = false;
     if (ch != ' ' && mode == 0 && !glyph_cell_may_meet(g, advance, m.height, z)) {
       cell_x = advance;  // far out of view: only its advance, no outline fetched
     } else if (ch != ' ') {
       glyph_outline outline;
       const bool has_glyph = fonts.outline(font, ch, outline);
       if (!has_glyph) {
-        if (mode == 1) s.characters[i] = ' ';  // no glyph in this face: a blank from now on
+        blanked = glyph_missing = mode == 1;  // no glyph in this face: a blank from now on
       } else {
         cell_x = outline.cell_inc_x, cell_y = outline.cell_inc_y;
       }
@@ -194,9 +202,18 @@ int shape_text_outline(DrawDevice& dev, shape_record& s, int mode) {
         }
       }
     }
-    if (mode == 1) s.outline_measured = 1;
+    if (mode == 1) {
+      s.outline_measured = 1;
+      if (blanked) measured_chars += ' ';
+      else measured_chars.append(chars.substr(i, size));
+    }
     const graph_point step = glyph_turn_offset(g, cell_x, cell_y);
     g.origin_x += step.x, g.origin_y += step.y;
+  }
+  if (glyph_missing) {
+    // A character of several bytes becomes one blank: the text only shrinks.
+    std::memcpy(s.characters, measured_chars.data(), measured_chars.size());
+    s.characters[measured_chars.size()] = 0;
   }
   return 0;
 }
@@ -221,7 +238,7 @@ int shape_text_outline_points(FontEngine& fonts, shape_record& s, std::vector<gr
   g.origin_x = s.left, g.origin_y = s.bottom;
   glyph_outline outline;
   const std::string_view chars = shape_chars(s);
-  if (!chars.empty()) glyph_fetch(fonts, font, static_cast<unsigned char>(chars[0]), outline);
+  if (!chars.empty()) glyph_fetch(fonts, font, text_char_at(chars, 0).code, outline);
   try {
     out = glyph_outline_point_array(outline, g);
   } catch (const std::bad_alloc&) {
@@ -276,7 +293,7 @@ int array_int(double v, int limit) {
 int shape_draw_plotcharoutline(DrawDevice& dev, shape_record& s, int) {
   const graph_point* p = s.points.data();
   const int count = std::min(s.count, static_cast<int>(s.points.size()));
-  if (count < 1) return 0;
+  if (count < 1 || !std::all_of(p, p + count, graph_point_finite)) return 0;  // closed figures: see shape_draw_polygon
   const bool opened = glyph_path_begin(dev);
   const int contours = array_int(p[0].x, count);
   int at = 1;

@@ -21,6 +21,7 @@
 #include "interpreter/statements.h"
 #include "interpreter/variables.h"
 #include "ports/font_engine.h"
+#include "ports/text_chars.h"
 
 namespace {
 
@@ -101,8 +102,8 @@ int read_face(text_request& rq) {
   if (type < 0) return type;
   if (only_parsing()) return 0;
   if (type != ITEM_STRING) return report_error(146);
-  std::size_t n = static_cast<std::size_t>(string_accumulator_length);
-  rq.face.assign(string_accumulator, std::min<std::size_t>(n, text_face_size - 1));
+  const std::string_view face(string_accumulator, static_cast<std::size_t>(string_accumulator_length));
+  rq.face.assign(face.substr(0, text_cut(face, text_face_size - 1)));  // never half a character
   return 0;
 }
 

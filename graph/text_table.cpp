@@ -86,16 +86,8 @@ bool measuring_font(FontEngine& fonts, const text_record& t, font_spec*& font, f
   return true;
 }
 
-void widen_x(double v) {
-  graph.data_x_min = std::min(graph.data_x_min, v);
-  graph.data_x_max = std::max(graph.data_x_max, v);
-  graph.data_extents_valid = 1;
-}
-void widen_y(double v) {
-  graph.data_y_min = std::min(graph.data_y_min, v);
-  graph.data_y_max = std::max(graph.data_y_max, v);
-  graph.data_extents_valid = 1;
-}
+void widen_x(double v) { graph_widen_extents(v, NAN); }
+void widen_y(double v) { graph_widen_extents(NAN, v); }
 
 // Measures t into its boxes and widens the data extents. 0 or -280
 // (reported once for each string that fails).
@@ -178,6 +170,9 @@ int text_place_item(text_record& t, const text_view& v) {
     const double q = log10_axis(v.log_y, t.pos_y);
     if (q + ya < v.zbox_axis.y_min || q + yi > v.zbox_axis.y_max) return 0;
   }
+  // An anchor that is not a finite number (on a log axis, also one at or
+  // below 0) has no place on the graph.
+  if (!std::isfinite(log10_axis(v.log_x, t.pos_x)) || !std::isfinite(log10_axis(v.log_y, t.pos_y))) return 0;
   return 1;
 }
 

@@ -1,7 +1,7 @@
 // The font engine: fonts by description, their metrics, text extents, glyph
 // advances and glyph outlines. One engine serves every drawing device, so
 // screen, image, printer and metafile measure and draw the same text. Text is
-// bytes, each mapped through Windows-1252.
+// bytes, read as characters as every text is shown (ports/text_chars.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -72,14 +72,16 @@ class FontEngine {
   virtual bool metrics(const font_spec& font, font_metrics& out) = 0;
   // Width and height of text (no turning) in the font.
   virtual text_size extent(const font_spec& font, std::string_view text) = 0;
-  // The advance of each character of text, in pixels.
+  // The advance of each character of text (one entry per character, not per
+  // byte), in pixels.
   virtual std::vector<int> advances(const font_spec& font, std::string_view text) = 0;
-  // The outline of character ch (a Windows-1252 byte). False when the font
-  // has no outline for it (outline is then empty).
-  virtual bool outline(const font_spec& font, unsigned char ch, glyph_outline& out) = 0;
+  // The outline of character ch (a code point). False when the font has no
+  // outline for it (outline is then empty).
+  virtual bool outline(const font_spec& font, char32_t ch, glyph_outline& out) = 0;
 };
 
-// Windows-1252 byte to Unicode code point (undefined bytes map to themselves).
+// Windows-1252 byte to Unicode code point (undefined bytes map to themselves;
+// text_char_at reads them as U+FFFD).
 char32_t cp1252_to_unicode(unsigned char byte);
 
 // The font engine of the graph window's devices, for measuring outside a

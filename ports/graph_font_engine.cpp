@@ -1,5 +1,6 @@
 // The installed graph font engine, and the default that makes no fonts.
 #include "ports/font_engine.h"
+#include "ports/text_chars.h"
 
 namespace {
 class NoFonts final : public FontEngine {
@@ -10,9 +11,9 @@ class NoFonts final : public FontEngine {
   }
   text_size extent(const font_spec&, std::string_view) override { return {}; }
   std::vector<int> advances(const font_spec&, std::string_view text) override {
-    return std::vector<int>(text.size(), 0);
+    return std::vector<int>(text_char_count(text), 0);
   }
-  bool outline(const font_spec&, unsigned char, glyph_outline& out) override {
+  bool outline(const font_spec&, char32_t, glyph_outline& out) override {
     out = {};
     return false;
   }

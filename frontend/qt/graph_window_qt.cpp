@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
@@ -462,6 +463,7 @@ bool QtGraphHost::open(int, int) {
 }
 
 void QtGraphHost::close() {
+  if (message_box_) message_box_->close();  // the graph's message goes with it
   if (!window_) return;
   GraphWindowQt* w = window_;
   window_ = nullptr;
@@ -507,16 +509,28 @@ void QtGraphHost::maximize() {
 }
 
 void QtGraphHost::message(const std::string& title, const std::string& text) {
-  QWidget* owner = window_.data();
-  if (painting) {
-    // Not inside the paint: a modal box there would run the event loop in the middle of drawing.
-    QPointer<QWidget> guard(owner);
-    QTimer::singleShot(0, qApp, [guard, t = qt_text(title), m = qt_text(text)] {
-      show_message(guard.data(), t, m);
-    });
+  if (message_box_hook) {
+    message_box_hook(qt_text(title), qt_text(text), false);
     return;
   }
-  show_message(owner, qt_text(title), qt_text(text));
+  // A box that waits for nothing: the graph window can still be closed and
+  // the main window's Kill and Exit still work while it is up; it goes with
+  // the graph window. One box at a time: a new message takes the box over.
+  if (!message_box_) {
+    message_box_ = new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok, window_.data());
+    message_box_->setObjectName(QStringLiteral("graph_message"));
+    message_box_->setWindowModality(Qt::NonModal);
+    message_box_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  message_box_->setWindowTitle(qt_text(title));
+  message_box_->setText(qt_text(text));
+  auto show = [box = message_box_] {
+    if (!box) return;
+    box->show();
+    box->raise();
+  };
+  if (painting) QTimer::singleShot(0, message_box_.data(), show);  // not in the middle of drawing
+  else show();
 }
 
 void QtGraphHost::client_size(int& width_px, int& height_px) const {

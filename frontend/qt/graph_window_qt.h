@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <functional>
 #include <map>
@@ -144,8 +145,10 @@ class QtGraphHost final : public GraphHostPort {
   GraphWindowQt* window() const { return window_; }
   const GraphWindowLinks& links() const { return links_; }
   int screen_size() const { return screen_size_; }
-  // The canvas paints: messages wait until it is done.
+  // The canvas paints.
   bool painting = false;
+  // The graph's message box while one is up (its messages never wait for an answer).
+  QMessageBox* message_box() const { return message_box_; }
   // The close box: the window goes and the graph ends.
   void window_closed_by_user();
 
@@ -158,4 +161,5 @@ class QtGraphHost final : public GraphHostPort {
   int screen_size_;
   GraphWindowLinks links_;
   QPointer<GraphWindowQt> window_;
+  QPointer<QMessageBox> message_box_;  // the graph's message, while it is up
 };

@@ -118,8 +118,8 @@ TEST(QtFontEngine, GlyphOutlines) {
       }
     }
   EXPECT_TRUE(cubic);
-  // The euro sign is byte 0x80 in Windows-1252.
-  EXPECT_TRUE(fonts().outline(f, 0x80, g));
+  // The euro sign (byte 0x80 in Windows-1252).
+  EXPECT_TRUE(fonts().outline(f, U'\u20AC', g));
   // A blank has an advance but no outline.
   EXPECT_FALSE(fonts().outline(f, ' ', g));
   EXPECT_GT(g.cell_inc_x, 0);

@@ -157,4 +157,35 @@ TEST_F(GraphTextImage, TextShapesAndCharOutlineRoundTrip) {
   EXPECT_GT(near(hi.x - 0.04 * ow, oy, blue), 20);  // and its right side
 }
 
+// Text that is not plain ASCII reads as the output box reads it: the same
+// characters given in UTF-8 or in Windows-1252 draw the same image - device
+// font texts, a text tall enough for glyph outlines, both axis titles and a
+// text shape - and not the image of their UTF-8 bytes taken one by one.
+TEST_F(GraphTextImage, NonAsciiTextDrawsTheSameInUtf8AndInWindows1252) {
+  auto render = [&](const std::string& text) {
+    graph_window_destroy();
+    const std::string s = "\"" + text + "\"";
+    run("GRAPH width=6, height=6, hscale=1, vscale=1, hoffset=0, voffset=0, nogrid");
+    run("TEXT h=50, v=80, size=24, color=(255,0,0), string=" + s);
+    run("TEXT h=50, v=45, datasize=2.2, color=(0,0,255), string=" + s);  // 211 pixels: glyph outlines
+    run("TEXT xaxis, string=" + s);
+    run("TEXT yaxis, string=" + s);
+    run("SHAPE filltype=solid, fillcolor=(0,128,0), left=0.3, right=0.3, bottom=0.2, top=0.9, characters=" + s +
+        ", text");
+    QtImageDevice dev(577, 577, 96, 96, engine());
+    EXPECT_TRUE(dev.ok());
+    EXPECT_EQ(graph_render(dev, output_jpeg, 0, 0, 577, 577, 96, 96), 0) << port.output;
+    return dev.image().copy();
+  };
+  const QImage utf8 = render("\xC3\x9Cn\xC3\xAF" "c\xC3\xB6" "d\xC3\xA9 \xE2\x82\xAC" "uro");  // Ünïcödé €uro
+  const QImage cp1252 = render("\xDCn\xEF" "c\xF6" "d\xE9 \x80" "uro");
+  // What the UTF-8 bytes give when each is read as a character of its own.
+  const QImage bytewise = render("\xC3\x83\xC5\x93n\xC3\x83\xC2\xAF" "c\xC3\x83\xC2\xB6" "d\xC3\x83\xC2\xA9 "
+                                 "\xC3\xA2\xE2\x80\x9A\xC2\xAC" "uro");
+  ASSERT_FALSE(utf8.isNull());
+  EXPECT_EQ(utf8, cp1252);
+  EXPECT_NE(utf8, bytewise);
+  utf8.save(QStringLiteral(TOV_ARTEFACT_DIR "/graph_text_non_ascii.png"));
+}
+
 }  // namespace

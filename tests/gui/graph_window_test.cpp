@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -27,9 +28,11 @@
 #include <memory>
 #include <vector>
 #include <string>
+#include <utility>
 
 #include "frontend/qt/desktop_main.h"
 #include "frontend/qt/draw/qt_font_engine.h"
+#include "frontend/qt/field_edit.h"
 #include "frontend/qt/graph_export_port_qt.h"
 #include "frontend/output_buffer.h"
 #include "frontend/qt/main_window.h"
@@ -298,6 +301,34 @@ void once(std::function<bool()> condition, std::function<void()> action) {
   timer->start();
 }
 
+// The desktop and its graph window as they run, with a program file named
+// in the program field (a click on Run starts it).
+struct desktop_with_graph {
+  std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(1);
+  QtFontEngine fonts;
+  std::unique_ptr<QtGraphHost> host;
+  explicit desktop_with_graph(const std::string& program) {
+    window->show();
+    window->start(false);
+    QApplication::processEvents();
+    host = std::make_unique<QtGraphHost>(fonts, 1, graph_window_links(window.get()));
+    install_graph_host_port(host.get());
+    install_graph_font_engine(&fonts);
+    auto* source = qobject_cast<QLineEdit*>(window->control(IDC_SOURCE_PROGRAM));
+    source->setText(QString::fromStdString(program));
+    QTest::keyClick(source, Qt::Key_Return);
+  }
+  ~desktop_with_graph() {
+    graph_window_destroy();
+    install_graph_font_engine(nullptr);
+    install_graph_host_port(nullptr);
+    window.reset();
+    QApplication::processEvents();
+  }
+  desktop_with_graph(const desktop_with_graph&) = delete;
+  desktop_with_graph& operator=(const desktop_with_graph&) = delete;
+};
+
 // The desktop as it runs: a program waiting for clicks in a loop gets them,
 // Tab goes back to the command box, and Kill ends the loop.
 TEST(GraphWindowDesktop, AProgramWaitingForClicksStaysResponsiveAndKillEndsIt) {
@@ -305,17 +336,10 @@ TEST(GraphWindowDesktop, AProgramWaitingForClicksStaysResponsiveAndKillEndsIt) {
   std::ofstream(program) << "graph\nplot x=0, y=0\nplot x=1, y=1\nwhile 1\n"
                             "if checkmouseclick = -2 then print \"clicked\"; keystate\nwend\n";
   create_log_file = 0;
-  auto window = std::make_unique<MainWindow>(1);
-  window->show();
-  window->start(false);
-  QApplication::processEvents();
-  QtFontEngine fonts;
-  QtGraphHost host(fonts, 1, graph_window_links(window.get()));
-  install_graph_host_port(&host);
-  auto* source = qobject_cast<QLineEdit*>(window->control(IDC_SOURCE_PROGRAM));
-  source->setText(QString::fromStdString(program));
-  QTest::keyClick(source, Qt::Key_Return);
-  auto output = [&window] { return window->output_box()->toPlainText().toStdString(); };
+  desktop_with_graph desktop(program);
+  MainWindow* window = desktop.window.get();
+  QtGraphHost& host = *desktop.host;
+  auto output = [window] { return window->output_box()->toPlainText().toStdString(); };
   bool clicked = false, killed = false;
   once([&host] { return host.window() != nullptr && host.window()->isVisible(); }, [&] {
     host.window()->canvas()->grab();
@@ -339,10 +363,72 @@ TEST(GraphWindowDesktop, AProgramWaitingForClicksStaysResponsiveAndKillEndsIt) {
   window->control(IDC_SOURCE_PROGRAM)->setFocus();
   QTest::keyClick(host.window()->canvas(), Qt::Key_Tab);
   EXPECT_EQ(window->focusWidget(), window->control(IDC_COMMAND));
-  graph_window_destroy();
-  install_graph_host_port(nullptr);
-  window.reset();
-  QApplication::processEvents();
+  log_close();
+  std::remove(program.c_str());
+}
+
+// A graph too small for its scales: one message box, shown once however
+// often the window repaints, that waits for nothing: closing the graph
+// window, Kill and Exit work while it is up.
+TEST(GraphWindowDesktop, TheScaleTooSmallBoxShowsOnceAndBlocksNothing) {
+  const std::string program = QDir::tempPath().toStdString() + "/tovarelle-graph-too-small.bas";
+  std::ofstream(program) << "graph width=0.3, height=0.3\nplot x=0, y=0\nplot x=1, y=1\n"
+                            "print \"looping\"\nwhile 1\nwend\n";
+  create_log_file = 0;
+  auto boxes = [] {
+    std::vector<QMessageBox*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) found.push_back(box);
+    return found;
+  };
+  // The real box, not the test binary's recorder of messages.
+  const message_box_hook_function recorder = std::exchange(message_box_hook, nullptr);
+  enum action { close_graph, kill, exit_desktop };
+  for (action act : {close_graph, kill, exit_desktop}) {
+    SCOPED_TRACE(act);
+    desktop_with_graph desktop(program);
+    MainWindow* window = desktop.window.get();
+    QtGraphHost& host = *desktop.host;
+    bool acted = false;
+    auto looping = [window] { return window->output_box()->toPlainText().contains(QStringLiteral("looping")); };
+    once([&] { return looping() && !boxes().empty(); }, [&] {
+      EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+      GraphWindowQt* w = host.window();
+      ASSERT_NE(w, nullptr);
+      for (int i = 0; i < 5; ++i) {  // repaints say nothing more
+        w->canvas()->repaint();
+        QApplication::processEvents();
+      }
+      const std::vector<QMessageBox*> up = boxes();
+      ASSERT_EQ(up.size(), 1u);
+      EXPECT_EQ(up[0]->text(), "Horizontal or Vertical Scale is too small");
+      EXPECT_EQ(up[0]->windowTitle(), "Tovarelle Graph");
+      switch (act) {
+        case close_graph: w->close(); break;
+        case kill: QTest::mouseClick(qobject_cast<QPushButton*>(window->control(IDC_KILL)), Qt::LeftButton); break;
+        case exit_desktop: qobject_cast<QPushButton*>(window->control(IDC_EXIT))->click(); break;
+      }
+      acted = true;
+    });
+    if (act == close_graph)  // the graph closed, the run goes on until Kill
+      once([&] { return acted && host.window() == nullptr; },
+           [&] { QTest::mouseClick(qobject_cast<QPushButton*>(window->control(IDC_KILL)), Qt::LeftButton); });
+    qobject_cast<QPushButton*>(window->control(IDC_RUN))->click();  // returns when the run has ended
+    EXPECT_TRUE(acted);
+    EXPECT_FALSE(host_is_busy());
+    QApplication::processEvents();
+    if (act == close_graph) {
+      EXPECT_EQ(graph_window_is_open(), 0);
+      EXPECT_TRUE(boxes().empty());  // the box went with the graph window
+    }
+    if (act == exit_desktop) EXPECT_TRUE(window->closing());
+    else EXPECT_NE(window->output_box()->toPlainText().indexOf("User interrupted program"), -1)
+        << window->output_box()->toPlainText().toStdString();
+    graph_window_destroy();
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes().empty());
+  }
+  message_box_hook = recorder;
   log_close();
   std::remove(program.c_str());
 }

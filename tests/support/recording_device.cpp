@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ports/text_chars.h"
+
 namespace {
 std::string hex_color(draw_color c) {
   char buf[16];
@@ -38,21 +40,23 @@ bool FakeFontEngine::metrics(const font_spec& font, font_metrics& out) {
 }
 
 text_size FakeFontEngine::extent(const font_spec& font, std::string_view text) {
-  return {static_cast<int>(text.size()) * (font.height / 2), font.height};
+  return {static_cast<int>(text_char_count(text)) * (font.height / 2), font.height};
 }
 
 std::vector<int> FakeFontEngine::advances(const font_spec& font, std::string_view text) {
-  return std::vector<int>(text.size(), font.height / 2);
+  return std::vector<int>(text_char_count(text), font.height / 2);
 }
 
-bool FakeFontEngine::outline(const font_spec& font, unsigned char ch, glyph_outline& out) {
+bool FakeFontEngine::outline(const font_spec& font, char32_t ch, glyph_outline& out) {
   out = {};
-  outlined += static_cast<char>(ch);
+  std::string utf8;
+  append_utf8(utf8, ch);
+  outlined += utf8;
   int h = font.height;
-  const bool missing = no_glyph.find(static_cast<char>(ch)) != std::string::npos;
+  const bool missing = no_glyph.find(utf8) != std::string::npos;
   if (!missing) out.cell_inc_x = h / 2;
   if (fail || ch == ' ' || h <= 0 || missing) return false;
-  if (empty_glyph.find(static_cast<char>(ch)) != std::string::npos) return true;
+  if (empty_glyph.find(utf8) != std::string::npos) return true;
   int w = h / 2 - 2;
   int top = h * 7 / 10;
   out.black_box_x = w;

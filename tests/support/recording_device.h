@@ -8,8 +8,9 @@
 
 #include "ports/draw_device.h"
 
-// Every character is 0.5 x height wide; ascent 0.8 x height; one square
-// glyph outline per printable character, none for the blank.
+// Every character (as ports/text_chars.h reads text) is 0.5 x height wide;
+// ascent 0.8 x height; one square glyph outline per printable character,
+// none for the blank. Characters are named here in UTF-8.
 class FakeFontEngine final : public FontEngine {
  public:
   bool fail = false;  // metrics() and outline() refuse every font
@@ -19,7 +20,7 @@ class FakeFontEngine final : public FontEngine {
   bool metrics(const font_spec& font, font_metrics& out) override;
   text_size extent(const font_spec& font, std::string_view text) override;
   std::vector<int> advances(const font_spec& font, std::string_view text) override;
-  bool outline(const font_spec& font, unsigned char ch, glyph_outline& out) override;
+  bool outline(const font_spec& font, char32_t ch, glyph_outline& out) override;
 };
 
 class RecordingDevice final : public DrawDevice {

@@ -113,6 +113,9 @@ TEST_F(OutputBufferTest, DisplayTextKeepsUtf8AndReadsOtherBytesAsWindows1252) {
   EXPECT_EQ(output_display_text("caf\xe9"), "caf\xc3\xa9");            // 1252 e-acute
   EXPECT_EQ(output_display_text("\x80"), "\xe2\x82\xac");              // euro sign
   EXPECT_EQ(output_display_text("\xed\xa0\x80"), "\xc3\xad\xc2\xa0\xe2\x82\xac");  // a surrogate is not UTF-8
+  EXPECT_EQ(output_display_text("\x81"), "\xef\xbf\xbd");                // undefined in 1252
+  EXPECT_EQ(output_display_text("\xf0\x9f\x98\x80"), "\xf0\x9f\x98\x80");  // beyond the first plane
+  EXPECT_EQ(output_display_text("\xc0\xaf"), "\xc3\x80\xc2\xaf");          // an overlong form is not UTF-8
 }
 
 TEST_F(OutputBufferTest, LogFileHeaderAndCopyWithoutCarriageReturns) {

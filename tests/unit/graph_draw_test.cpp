@@ -198,6 +198,37 @@ TEST_F(GraphDrawTest, ScaleTooSmallStopsTheRender) {
   EXPECT_EQ(dev.calls, std::vector<std::string>{"end_path"});
 }
 
+// A graph too small for its scales: the screen says so once, not at every
+// repaint, and draws nothing meanwhile; a new size says it again, and so does
+// the same size after a render that could draw.
+TEST_F(GraphDrawTest, ScaleTooSmallIsSaidOnceOnTheScreenUntilTheSizeOrScalesChange) {
+  const std::string too_small = "message Tovarelle Graph: Horizontal or Vertical Scale is too small";
+  run({"GRAPH width=0.3, height=0.3", "PLOT x=0, y=0", "PLOT x=1, y=1"});
+  auto paint = [](int width, int height) {
+    RecordingDevice dev(width, height);
+    const int result = graph_paint(dev);
+    return result < 0 && dev.calls == std::vector<std::string>{"end_path"};
+  };
+  auto said = [&] { return static_cast<int>(std::count(host.calls.begin(), host.calls.end(), too_small)); };
+  // A window cannot be as small as the graph: its client is larger, so its
+  // pixels per inch are many and overflow with the scale.
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(paint(200, 200)) << i;
+  EXPECT_EQ(said(), 1);
+  EXPECT_TRUE(paint(240, 240));  // the window was made larger, still too small
+  EXPECT_EQ(said(), 2);
+  EXPECT_TRUE(paint(240, 240));
+  EXPECT_EQ(said(), 2);
+  RecordingDevice small(29, 29);
+  EXPECT_EQ(graph_paint(small), 0);  // a size at which it draws
+  EXPECT_TRUE(paint(240, 240));
+  EXPECT_EQ(said(), 3);
+  // Printing and exports are single actions: each says it.
+  RecordingDevice page(2000, 2000);
+  EXPECT_LT(graph_render(page, output_metafile, 0, 0, 2000, 2000, 2000 / 0.3, 2000 / 0.3), 0);
+  EXPECT_LT(graph_render(page, output_metafile, 0, 0, 2000, 2000, 2000 / 0.3, 2000 / 0.3), 0);
+  EXPECT_EQ(said(), 5);
+}
+
 TEST_F(GraphDrawTest, PaintTakesTheChangeFlag) {
   run({"GRAPH", "PLOT x=1, y=1"});
   EXPECT_EQ(graph.graph_changed, 1);

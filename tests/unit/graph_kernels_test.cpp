@@ -203,6 +203,8 @@ TEST(GraphClip, SegmentTable) {
       {0, 0, 30, 15, 1, {{0, 0}, {0, 0}, {10, 5}, {10, 10}}},              // leaves through the right edge
       {5, -20, 20, 5, 0, {{10, -10}, {10, -10}, {10, -10}, {10, 10}}},      // passes beside a corner
       {NAN, 0, 1, 1, 0, {{-10, -10}, {-10, -10}, {-10, -10}, {-10, -10}}},
+      {0, 0, 1, INFINITY, 0, {{-10, -10}, {-10, -10}, {-10, -10}, {-10, -10}}},  // no ray to infinity
+      {-INFINITY, 0, 1, 1, 0, {{-10, -10}, {-10, -10}, {-10, -10}, {-10, -10}}},
   };
   for (const clip_case& c : cases) {
     graph_point q[4];

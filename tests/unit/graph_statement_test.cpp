@@ -13,6 +13,7 @@
 #include "graph/plot.h"
 #include "interpreter/functions.h"
 #include "interpreter/statements.h"
+#include "rizozira/long_number.h"
 #include "tests/support/fake_graph_host.h"
 
 namespace {
@@ -114,6 +115,29 @@ TEST_F(GraphStatementTest, KeywordTable) {
       EXPECT_TRUE(reported_code(c.reported)) << c.args << "\n" << port.output;
     }
   }
+}
+
+// Offsets that are not finite numbers are refused as a NaN scale or
+// clearance is, with and without a window, and change nothing.
+TEST_F(GraphStatementTest, NonFiniteOffsetsAreRefused) {
+  math_error_ok = 1;  // 0/0 and 1/0 give NaN and infinity
+  for (bool open : {false, true}) {
+    for (const char* args : {"hoffset=0/0", "voffset=0/0", "hoffset=1/0", "voffset=-1/0", "hscale=0/0",
+                             "clearance=0/0", "hscale=2, hoffset=0/0"}) {
+      graph_window_destroy();
+      if (open) {
+        ASSERT_EQ(graph_stmt("hoffset=5, voffset=6"), 0);
+      }
+      port.output.clear();
+      EXPECT_EQ(graph_stmt(args), -252) << args << " " << open;
+      EXPECT_TRUE(reported_code(252)) << args << "\n" << port.output;
+      EXPECT_EQ(graph.graph_hoffset, open ? 5 : 0) << args;
+      EXPECT_EQ(graph.graph_voffset, open ? 6 : 0) << args;
+      EXPECT_EQ(graph.graph_hscale, 0) << args;
+      EXPECT_EQ(graph_window_is_open(), open ? 1 : 0) << args;
+    }
+  }
+  math_error_ok = 0;
 }
 
 TEST_F(GraphStatementTest, EqualScalesIsIgnoredOnALogAxis) {

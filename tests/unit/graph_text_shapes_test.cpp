@@ -97,6 +97,18 @@ TEST_F(TextShapeTest, CharOutlineOfABlankAndWithoutAnArray) {
   EXPECT_EQ(shape("characters=\"A\", charoutline"), -287);  // no POLYPOINTS array
 }
 
+// A character of several bytes without a glyph becomes one blank, so the
+// text keeps whole characters (the euro sign in UTF-8 here, and a
+// Windows-1252 byte, both read as their characters).
+TEST_F(TextShapeTest, ACharacterWithoutAGlyphBecomesOneBlank) {
+  fonts.no_glyph = "\u20AC\u00E9";
+  ASSERT_EQ(shape("left=1, right=2, bottom=1, top=3, characters=\"A\u20ACB\xE9" "C\", text"), 0) << port.output;
+  RecordingDevice dev(721, 721);
+  render_on(dev);
+  EXPECT_STREQ(rec(0).characters, "A B C");
+  EXPECT_EQ(dev.fonts.outlined.substr(0, 7), "A\u20ACB\u00E9");  // asked for as characters
+}
+
 TEST_F(TextShapeTest, PlotCharOutlineReadsOnlyWithinItsCount) {
   // A contour claiming 9 curves and a cubic of 4 points: drawn in whole
   // groups of three, and nothing is read past the array's 10 used points.
@@ -130,15 +142,15 @@ TEST_F(TextShapeTest, TextShapesAreMeasuredOnceJustifiedAndBlankedWhereNoGlyph) 
   EXPECT_NEAR(rec(1).box_x_max, 4.998, 1e-9);  // starts at 5 - 2, "B" at 4 to 4 + 499 x 0.002
 }
 
-// A character whose glyph has no contours (byte 0xE9 here, asked for as the
-// unsigned 233) takes its cell and the text goes on after it, in the text
-// shape, in the older routine and as CHAROUTLINE's first character.
+// A character whose glyph has no contours (here the Windows-1252 byte 0xE9,
+// asked for as U+00E9) takes its cell and the text goes on after it, in the
+// text shape, in the older routine and as CHAROUTLINE's first character.
 TEST_F(TextShapeTest, EmptyGlyphsAdvanceAndTheTextGoesOn) {
-  fonts.empty_glyph = "\xE9";
+  fonts.empty_glyph = "\u00E9";
   ASSERT_EQ(shape("left=1, right=2, bottom=1, top=3, characters=\"A\"+CHR$(233)+\"B\", text"), 0) << port.output;
   RecordingDevice dev(721, 721);
   render_on(dev);
-  EXPECT_NE(dev.fonts.outlined.find('\xE9'), std::string::npos);
+  EXPECT_NE(dev.fonts.outlined.find("\u00E9"), std::string::npos);
   EXPECT_EQ(dev.calls_starting("begin_path").size(), 2u);
   EXPECT_NEAR(rec(0).box_x_max, 3 + 499 * 0.002, 1e-9);  // "B" two cells on
   ASSERT_EQ(execute_statement_text("old_shape_text=1"), 0);

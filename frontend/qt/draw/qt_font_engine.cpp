@@ -9,6 +9,8 @@
 #include <map>
 #include <utility>
 
+#include "ports/text_chars.h"
+
 namespace {
 
 constexpr std::size_t cache_limit = 24;
@@ -18,11 +20,8 @@ constexpr double probe_px = 1000.0;  // size at which the cell-to-em ratio is me
 // than handed to the rasteriser.
 constexpr int max_cell_height = 1'000'000;
 
-QString text_to_unicode(std::string_view text) {
-  QString s;
-  s.reserve(static_cast<qsizetype>(text.size()));
-  for (unsigned char c : text) s.append(QChar(static_cast<char16_t>(cp1252_to_unicode(c))));
-  return s;
+QString qt_string(std::u32string_view chars) {
+  return QString::fromUcs4(chars.data(), static_cast<qsizetype>(chars.size()));
 }
 
 int round_to_int(double v) {
@@ -42,7 +41,10 @@ QString QtFontEngine::resolve_family(const std::string& face, bool fixed_pitch) 
 
   // An empty face takes the family's usual Windows face, which fontconfig
   // maps onto its metric-compatible replacement.
-  std::string wanted = face.empty() ? (fixed_pitch ? "Courier New" : "Arial") : face;
+  // The face name is text like any other: fontconfig takes it as UTF-8.
+  std::string wanted;
+  if (face.empty()) wanted = fixed_pitch ? "Courier New" : "Arial";
+  else for (char32_t c : text_to_unicode(face)) append_utf8(wanted, c);
   if (wanted == "MS Sans Serif" || wanted == "System" || wanted == "MS Shell Dlg") wanted = "sans-serif";
   QString family = QString::fromStdString(wanted);
   if (FcInit()) {
@@ -110,9 +112,15 @@ QtFontEngine::sized_font* QtFontEngine::find(const font_spec& font) {
 }
 
 QVector<quint32> QtFontEngine::glyphs_for(const QRawFont& raw, std::string_view text) {
-  QString s = text_to_unicode(text);
-  QVector<quint32> glyphs = raw.glyphIndexesForString(s);
-  glyphs.resize(static_cast<qsizetype>(text.size()));  // one glyph per byte (all map into the BMP)
+  const std::u32string chars = text_to_unicode(text);
+  QVector<quint32> glyphs = raw.glyphIndexesForString(qt_string(chars));
+  if (glyphs.size() == static_cast<qsizetype>(chars.size())) return glyphs;
+  // One glyph per character, whatever the whole string gave.
+  glyphs.resize(static_cast<qsizetype>(chars.size()));
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const QVector<quint32> one = raw.glyphIndexesForString(qt_string(std::u32string_view(&chars[i], 1)));
+    glyphs[static_cast<qsizetype>(i)] = one.size() == 1 ? one[0] : 0;
+  }
   return glyphs;
 }
 
@@ -141,7 +149,7 @@ text_size QtFontEngine::extent(const font_spec& font, std::string_view text) {
 
 std::vector<int> QtFontEngine::advances(const font_spec& font, std::string_view text) {
   sized_font* f = find(font);
-  if (!f->ok) return std::vector<int>(text.size(), 0);
+  if (!f->ok) return std::vector<int>(text_char_count(text), 0);
   return glyph_advances(*f, glyphs_for(f->raw, text));
 }
 
@@ -164,12 +172,11 @@ bool QtFontEngine::prepare_run(const font_spec& font, std::string_view text, qt_
   return true;
 }
 
-bool QtFontEngine::outline(const font_spec& font, unsigned char ch, glyph_outline& out) {
+bool QtFontEngine::outline(const font_spec& font, char32_t ch, glyph_outline& out) {
   out = {};
   sized_font* f = find(font);
   if (!f->ok) return false;
-  QString s(QChar(static_cast<char16_t>(cp1252_to_unicode(ch))));
-  QVector<quint32> glyphs = f->raw.glyphIndexesForString(s);
+  QVector<quint32> glyphs = f->raw.glyphIndexesForString(qt_string(std::u32string_view(&ch, 1)));
   if (glyphs.size() != 1 || glyphs[0] == 0) return false;  // the face has no glyph for it
   std::vector<int> adv = glyph_advances(*f, glyphs);
   out.cell_inc_x = adv.empty() ? 0 : adv[0];

@@ -30,9 +30,9 @@ class QtFontEngine final : public FontEngine {
   bool metrics(const font_spec& font, font_metrics& out) override;
   text_size extent(const font_spec& font, std::string_view text) override;
   std::vector<int> advances(const font_spec& font, std::string_view text) override;
-  bool outline(const font_spec& font, unsigned char ch, glyph_outline& out) override;
+  bool outline(const font_spec& font, char32_t ch, glyph_outline& out) override;
 
-  // Prepares text (Windows-1252 bytes) for drawing. False when no font can
+  // Prepares text (bytes, read as ports/text_chars.h reads them) for drawing. False when no font can
   // be made for font.
   bool prepare_run(const font_spec& font, std::string_view text, qt_text_run& run);
 
