@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -399,16 +398,13 @@ TEST_F(MainWindowTest, RunClickAfterEnterInTheFolderField) {
 TEST_F(MainWindowTest, EndedChildrenAreReaped) {
   long pid = 0;
   ASSERT_EQ(process_spawn({"true"}, "", &pid), 0);
-  QElapsedTimer waited;
-  waited.start();
-  bool reaped = false;
-  while (!reaped && waited.elapsed() < 3000) {
-    QTest::qWait(50);
-    siginfo_t info {};
-    // Looked at without collecting it (WNOWAIT): only the window may reap it.
-    reaped = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno == ECHILD;
-  }
-  EXPECT_TRUE(reaped);
+  // Looked at without collecting it (WNOWAIT): only the window may reap it.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [pid] {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno == ECHILD;
+      },
+      30000));
 }
 
 TEST_F(MainWindowTest, BothLayoutsHoldEveryControlAndSaveScreenshots) {

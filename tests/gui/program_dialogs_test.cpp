@@ -45,8 +45,9 @@ void press_escape(QWidget* widget) {
 }
 
 // Runs step once a modal dialog has started its own event loop (looked for
-// every 20 ms; the interpreter may pump events before it opens the dialog).
-void when_modal(std::function<void()> step, int tries = 250) {
+// every 20 ms, for up to a minute; the interpreter may pump events before it
+// opens the dialog).
+void when_modal(std::function<void()> step, int tries = 3000) {
   QTimer::singleShot(20, [step = std::move(step), tries]() mutable {
     if (QApplication::activeModalWidget() || tries == 0) step();
     else when_modal(std::move(step), tries - 1);

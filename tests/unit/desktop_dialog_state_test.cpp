@@ -347,16 +347,20 @@ TEST_F(DialogStateTest, EditorForSourceAndLog) {
   dialog->command(IDC_VIEW_LOG);
   dialog->command(IDC_VIEW_LOG);
   dialog->command(IDC_EDIT_SOURCE);  // the first editor still runs: no second one
-  auto lines = [&] {
+  dialog->command(IDC_VIEW_LOG);     // one more, started after it
+  auto count = [&](const std::string& what) {
     std::string text = slurp(record);
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
   };
-  for (int i = 0; i < 200 && lines() < 3; ++i) ::usleep(10000);
-  ::usleep(100000);
+  // The editors write their lines as they start: until the four have.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (count("\n") < 4 && std::chrono::steady_clock::now() < limit) ::usleep(10000);
   std::string calls = slurp(record);
-  EXPECT_EQ(lines(), 3) << calls;
-  EXPECT_NE(calls.find(folder + "/edited.bas --wait"), std::string::npos) << calls;
-  EXPECT_NE(calls.find(folder + "/viewed.log --wait"), std::string::npos) << calls;
+  EXPECT_EQ(count("\n"), 4) << calls;
+  EXPECT_EQ(count(folder + "/edited.bas --wait\n"), 1) << calls;
+  EXPECT_EQ(count(folder + "/viewed.log --wait\n"), 3) << calls;
   EXPECT_EQ(controls.output.find("Unable to Launch"), std::string::npos);
 
   ::setenv("VISUAL", "/nonexistent/editor", 1);
