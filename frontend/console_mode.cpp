@@ -2,6 +2,7 @@
 // line typed into the command box, until an empty line or end of input.
 #include "frontend/console_mode.h"
 
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -22,13 +23,23 @@ namespace {
 constexpr std::size_t console_line_size = 256;  // 255 bytes and the terminating zero
 char console_line[console_line_size];
 
-constexpr int exit_after_interrupt = 130;    // as a shell reports a Ctrl+C
 constexpr int exit_after_output_failure = 1;
 
-// Ends console mode on Ctrl+C or a failed standard output, as after a fatal
-// error: every open file is written out and closed (completed writes are
-// kept), the terminal's colours are reset, the reason goes to standard error
-// and the process exits non-zero. Called only from safe points, never from
+// What the end says for an ending signal. The exit status is 128 + the
+// signal's number, as a shell reports a process the signal ended (130 for
+// Ctrl+C, 143 for SIGTERM, 129 for SIGHUP).
+const char* ending_reason(int signal_number) {
+  switch (signal_number) {
+    case SIGTERM: return "Terminated";
+    case SIGHUP: return "Hangup";
+    default: return "Interrupted";
+  }
+}
+
+// Ends console mode on an ending signal or a failed standard output, as
+// after a fatal error: every open file is written out and closed (completed
+// writes are kept), the terminal's colours are reset, the reason goes to
+// standard error and the process exits non-zero. Called only from safe points, never from
 // the signal handler. A fault raised while closing (a close that reports on
 // a failed console) returns to the closing already under way.
 void end_on_console_fault(console_fault fault) {
@@ -38,14 +49,15 @@ void end_on_console_fault(console_fault fault) {
   file_close_all();
   if (!console_output_failed() && console_output_is_terminal()) console_write("\x1b[0m");
   console_flush();
+  const int signal_number = console_interrupt_signal();
   if (fault == console_fault::interrupt) {
-    std::fputs("\nInterrupted: open files were written and closed.\n", stderr);
+    std::fprintf(stderr, "\n%s: open files were written and closed.\n", ending_reason(signal_number));
   } else {
     std::fprintf(stderr, "Standard output failed (%s): the run was ended and open files were closed.\n",
                  std::strerror(console_output_error()));
   }
   std::fflush(nullptr);
-  std::_Exit(fault == console_fault::interrupt ? exit_after_interrupt : exit_after_output_failure);
+  std::_Exit(fault == console_fault::interrupt ? 128 + signal_number : exit_after_output_failure);
 }
 }  // namespace
 

@@ -121,7 +121,11 @@ void RunHost::run_program(bool step) {
 void RunHost::run_command(const std::string& line) {
   if (init_failed_) return refuse();
   if (host_is_busy()) return;
+  const std::string folder_before = working_folder;
   host_run_command_line(line);
+  // A typed CHDIR stays after its line (a typed RUN goes back to where it
+  // started): the folder it left the window in is one the user chose.
+  if (working_folder != folder_before) recent_list_push_path(recent_working_dirs, working_folder, false);
   dialog_.run_finished();
 }
 

@@ -662,7 +662,10 @@ int process_statement() {
       immediate_command_pending = 0;
       step_requested = 1;
       run_immediate_while_stepping();
-      if (console_mode) step_requested = 0;  // the interrupted statement waits for its own line
+      // The paused statement waits for its own Step (or console line) again,
+      // whatever the typed line was: a command word or a refused line, which
+      // run no statement, must not leave the step request behind for it.
+      step_requested = 0;
       if (!console_mode && !step_mode) controls_command_idle();
       continue;
     }

@@ -228,7 +228,9 @@ int stmt_chdir() {
     return report_error_at(column, err_invalid_type_expecting_string);
   }
   std::string folder = path_from_program_text(string_accumulator);
-  if (!console_mode) return set_working_directory(folder) < 0 ? -1 : 0;
+  // The window's folder; the recent list gets it only if it outlasts the
+  // run (the front-end's business: a run goes back to its start folder).
+  if (!console_mode) return set_working_directory(folder, false) < 0 ? -1 : 0;
 
   int result = 0;
   if (folder.empty() || folder.size() > path_max_chars || chdir(folder.c_str()) != 0) {

@@ -14,7 +14,14 @@ void (*fault_handler)(console_fault) = nullptr;
 bool output_failed = false;
 int output_error = 0;
 
-extern "C" void note_interrupt(int) { console_interrupt_flag = 1; }
+// The signals that end console mode at its next safe point.
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The first of them counts: a second one while the first is handed over
+// changes nothing (the handlers block each other).
+extern "C" void note_interrupt(int signal_number) {
+  if (console_interrupt_flag == 0) console_interrupt_flag = signal_number;
+}
 
 void report_fault(console_fault fault) {
   if (fault_handler != nullptr) fault_handler(fault);
@@ -32,14 +39,18 @@ void check_output() {
 void console_catch_faults(void (*handler)(console_fault)) {
   fault_handler = handler;
   std::signal(SIGPIPE, SIG_IGN);
-  struct sigaction previous {};
-  sigaction(SIGINT, nullptr, &previous);
-  if (previous.sa_handler == SIG_IGN) return;  // started with Ctrl+C ignored (nohup, a background job)
   struct sigaction action {};
   action.sa_handler = note_interrupt;
   sigemptyset(&action.sa_mask);
+  for (int s : ending_signals) sigaddset(&action.sa_mask, s);
   action.sa_flags = 0;  // no SA_RESTART: a waiting read returns and sees the flag
-  sigaction(SIGINT, &action, nullptr);
+  for (int s : ending_signals) {
+    struct sigaction previous {};
+    sigaction(s, nullptr, &previous);
+    // Started with it ignored (nohup, Ctrl+C in a background job): it stays so.
+    if (previous.sa_handler == SIG_IGN) continue;
+    sigaction(s, &action, nullptr);
+  }
 }
 
 void console_hand_over_interrupt() { report_fault(console_fault::interrupt); }
@@ -58,7 +69,7 @@ bool console_read_line(char* buf, std::size_t cap, std::size_t& count) {
       buf[count++] = static_cast<char>(c);
       if (c == '\n') break;
     }
-    // A signal that interrupted the wait: Ctrl+C ends the process there;
+    // A signal that interrupted the wait: an ending one ends the process there;
     // any other signal just resumes the read.
     if (c != EOF || !std::ferror(stdin) || errno != EINTR) break;
     std::clearerr(stdin);

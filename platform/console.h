@@ -14,22 +14,25 @@ bool console_read_line(char* buf, std::size_t cap, std::size_t& count);
 void console_write(std::string_view text);
 void console_flush();
 
-// Faults that end console mode: Ctrl+C, and a write to standard output that
-// failed (a closed pipe, a full disk, a closed descriptor).
+// Faults that end console mode: an ending signal (Ctrl+C's SIGINT, SIGTERM,
+// SIGHUP), and a write to standard output that failed (a closed pipe, a full
+// disk, a closed descriptor).
 enum class console_fault { interrupt, output_failed };
 // Installs the console's fault handling: SIGPIPE is ignored (a closed pipe
-// becomes a failed write), and SIGINT only notes the interrupt (unless the
-// process started with it ignored, which stays so); the reads of
+// becomes a failed write), and SIGINT, SIGTERM and SIGHUP only note the
+// signal (each one the process started with ignored stays so); the reads of
 // this file and the interpreter's safe points (console_check_interrupt) then
 // call `handler`, which ends the process. A failed write calls it too.
 void console_catch_faults(void (*handler)(console_fault));
-// Set by the SIGINT handler; read through the two functions below.
+// The number of the first ending signal that arrived, 0 while none has; set
+// by the signal handler, read through the functions below.
 extern volatile std::sig_atomic_t console_interrupt_flag;
 void console_hand_over_interrupt();
-// True once Ctrl+C was pressed.
+// True once an ending signal arrived.
 inline bool console_interrupted() { return console_interrupt_flag != 0; }
+inline int console_interrupt_signal() { return console_interrupt_flag; }
 // At a safe point (between statements, in long computations, in console
-// reads): hands a pending Ctrl+C to the fault handler. One load when none is.
+// reads): hands a pending signal to the fault handler. One load when none is.
 inline void console_check_interrupt() {
   if (console_interrupt_flag != 0) console_hand_over_interrupt();
 }

@@ -19,7 +19,7 @@ int no_dialog_for(const char* what) {
 }
 }  // namespace
 
-int set_working_directory(std::string_view text) {
+int set_working_directory(std::string_view text, bool remember) {
   if (kill_requested) return 0;
   WorkingFolderUi* ui = installed_working_folder_ui();
   const std::string* newest = recent_list_newest(recent_working_dirs);
@@ -59,6 +59,6 @@ int set_working_directory(std::string_view text) {
   path_trim_trailing(working_folder);
   apply_use_working_dir();
   if (ui) ui->show_working_folder(working_folder, false);
-  if (!newest || *newest != working_folder) recent_list_push(recent_working_dirs, working_folder);
+  if (remember && (!newest || *newest != working_folder)) recent_list_push(recent_working_dirs, working_folder);
   return 0;
 }

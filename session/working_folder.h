@@ -4,4 +4,6 @@
 
 // Validates text and makes it the working folder. Returns 0, -1 after a
 // refusal the user was told about, or a negative error code (reported).
-int set_working_directory(std::string_view text);
+// remember: the folder goes into the recent working folders (the user chose
+// it); a program's CHDIR passes false, since its run may leave it again.
+int set_working_directory(std::string_view text, bool remember = true);

@@ -64,7 +64,7 @@ int desktop_main(int argc, char** argv) {
     QtGraphHost graph_host(fonts, screen_size, graph_window_links(window));
     install_graph_host_port(&graph_host);
     install_qt_graph_export_port();
-    // SIGTERM and SIGINT take the Exit road from the event loop.
+    // SIGTERM, SIGINT and SIGHUP take the Exit road from the event loop.
     EndSignals end_signals([window] { window->logic().exit_road(); });
     window->show();
     window->start(autorun_pending != 0);

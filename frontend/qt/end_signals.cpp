@@ -11,7 +11,7 @@
 namespace {
 
 int end_pipe[2] = {-1, -1};
-const int end_signals[] = {SIGTERM, SIGINT};
+const int end_signals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Async-signal-safe: one write to a non-blocking pipe; a full pipe already
 // holds a wake-up.

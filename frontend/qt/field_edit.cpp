@@ -51,7 +51,10 @@ void show_message(QWidget* parent, const QString& title, const QString& text) {
     message_box_hook(title, text, false);
     return;
   }
-  QMessageBox::information(parent, title, text);
+  // The boxes titled "Error" (a refused command line, a log file that cannot
+  // be opened) tell of a failure: they carry the error icon.
+  if (title == QLatin1String("Error")) QMessageBox::critical(parent, title, text);
+  else QMessageBox::information(parent, title, text);
 }
 
 bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) {

@@ -22,7 +22,8 @@ class FieldEdit : public QLineEdit {
 
 // Message boxes of the desktop, replaceable by tests (nothing blocks then).
 // A hook returns the answer to a yes/no question; for plain messages its
-// result is ignored.
+// result is ignored. A box titled "Error" shows the error icon, any other
+// the information icon.
 using message_box_hook_function = std::function<bool(const QString& title, const QString& text, bool yes_no)>;
 extern message_box_hook_function message_box_hook;
 void show_message(QWidget* parent, const QString& title, const QString& text);

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "session/paths.h"
+#include "frontend/qt/dialogs/choosers.h"
 #include "frontend/qt/draw/qt_draw_device.h"
 #include "frontend/qt/graph_export_dialogs.h"
 #include "graph/emf_writer.h"
@@ -310,6 +311,7 @@ bool QtGraphExportHost::choose_metafile_path(std::string& path) {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setDefaultSuffix("emf");
+  fit_file_dialog_columns(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   path = dialog.selectedFiles().first().toStdString();
   return !path.empty();

@@ -116,6 +116,7 @@ JpegOptionsDialog::JpegOptionsDialog(QWidget* parent) : QDialog(parent) {
   layout->addSpacing(12);
   layout->addLayout(file_row);
   layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a dialog of fixed size, as its template
   // On the screen, not over the graph window (hidden while it runs).
   center_window(*this);
 }
@@ -181,6 +182,7 @@ VirtualPrinterDialog::VirtualPrinterDialog(bool default_printer_usable, QWidget*
   layout->addWidget(intro);
   layout->addWidget(advice);
   layout->addLayout(row);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   center_window(*this);
 }
 

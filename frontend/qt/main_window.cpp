@@ -18,9 +18,11 @@
 #include <QStyle>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 #include "frontend/qt/customize_dialog.h"
 #include "frontend/qt/dialog_units.h"
+#include "frontend/qt/dialogs/choosers.h"
 #include "frontend/qt/field_edit.h"
 #include "frontend/qt/help_dialog.h"
 #include "interpreter/host_api.h"
@@ -333,17 +335,16 @@ bool MainWindow::ask_yes_no(const std::string& text, const std::string& title) {
 }
 
 bool MainWindow::choose_path(int kind, const std::string& title, const std::string& start, std::string& chosen) {
-  QString result;
-  if (kind == CHOOSE_FOLDER)
-    result = QFileDialog::getExistingDirectory(this, qt_text(title), qt_text(start));
-  else if (kind == CHOOSE_SAVE_FILE)
-    result = QFileDialog::getSaveFileName(this, qt_text(title), qt_text(start), QStringLiteral("All files (*)"),
-                                          nullptr, QFileDialog::DontConfirmOverwrite);
-  else
-    result = QFileDialog::getOpenFileName(this, qt_text(title), qt_text(start),
-                                          QStringLiteral("BASIC programs (*.bas *.txt);;All files (*)"));
-  if (result.isEmpty()) return false;
-  chosen = std_text(result);
+  // The program dialogs' choosers, with this window's filter for programs.
+  std::unique_ptr<QFileDialog> dialog(kind == CHOOSE_FOLDER
+                                          ? make_folder_dialog(this, title, start)
+                                          : make_file_dialog(this, kind == CHOOSE_SAVE_FILE, title, start, ""));
+  if (kind == CHOOSE_OPEN_FILE)
+    dialog->setNameFilters({QStringLiteral("BASIC programs (*.bas *.txt)"), QStringLiteral("All files (*)")});
+  if (dialog->exec() != QDialog::Accepted) return false;
+  const QStringList result = dialog->selectedFiles();
+  if (result.isEmpty() || result.first().isEmpty()) return false;
+  chosen = std_text(result.first());
   return true;
 }
 
@@ -368,12 +369,14 @@ bool MainWindow::wait(int timeout_ms) {
   return !closing_;
 }
 
-// Customize runs until it ends, with no owner and without blocking the main
-// window: only the Customize and Help buttons wait for it.
+// Customize runs until it ends without blocking the main window: only the
+// Customize and Help buttons wait for it. It belongs to the main window, so
+// the window manager keeps it above it (a click on the main window would
+// otherwise bury it, its button still disabled).
 void MainWindow::open_customize() {
   if (customize_) return;
   if (QWidget* help_button = control(IDC_HELP)) help_button->setEnabled(false);
-  auto* dialog = new CustomizeDialog(screen_size_, nullptr);
+  auto* dialog = new CustomizeDialog(screen_size_, this);
   customize_ = dialog;
   QEventLoop loop;
   connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);

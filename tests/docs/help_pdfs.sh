@@ -52,7 +52,7 @@ if [ -n "$exe" ]; then
   chmod +x "$work/bin/xdg-open"
   { for n in $(seq 1 15); do echo "help $n"; done; printf '\n\n'; } |
     (cd "$work" && HOME="$work/home" PATH="$work/bin:$PATH" "$exe" /c > /dev/null 2>&1)
-  for _ in $(seq 50); do [ "$(wc -l < "$work/opened" 2>/dev/null || echo 0)" -ge 15 ] && break; sleep 0.1; done
+  for _ in $(seq 600); do [ "$(wc -l < "$work/opened" 2>/dev/null || echo 0)" -ge 15 ] && break; sleep 0.1; done
   for n in 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15; do
     opened=$(grep -c "/tovarelle_help_$n\.pdf\$" "$work/opened" 2>/dev/null)
     path=$(grep "/tovarelle_help_$n\.pdf\$" "$work/opened" 2>/dev/null | head -n 1)

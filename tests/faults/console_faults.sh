@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Console mode under faults: a closed output pipe and Ctrl+C end the run, and
-# every record the program wrote to its files before that is kept.
+# Console mode under faults: a closed output pipe, Ctrl+C, SIGTERM and SIGHUP
+# end the run, and every record the program wrote to its files before that
+# is kept.
 #   console_faults.sh <tovarelle>
 set -u
 exe=$1
@@ -58,27 +59,34 @@ input a
 print "not reached"
 EOF
 mkfifo console.in
-for prog in loop wait; do
-  rm -f data.txt out.txt
-  # Standard input stays open (descriptor 3) so that INPUT waits.
-  exec 3<>console.in
-  # A background job starts with SIGINT ignored: give it back its default.
-  env --default-signal=INT "$exe" /c <console.in >out.txt 2>"$prog.err" &
-  target=$!
-  printf 'run %s.bas\n' "$prog" >&3
-  for _ in $(seq 1 200); do
-    grep -q ready out.txt 2>/dev/null && break
-    sleep 0.05
+# Each ending signal, while a program runs (a loop) and while it waits for
+# INPUT: the reason on standard error and the shell's status for the signal.
+for case in "INT 130 Interrupted" "TERM 143 Terminated" "HUP 129 Hangup"; do
+  read -r signal expected reason <<<"$case"
+  for prog in loop wait; do
+    rm -f data.txt out.txt
+    # Standard input stays open (descriptor 3) so that INPUT waits.
+    exec 3<>console.in
+    # A background job starts with SIGINT ignored (and a test run may ignore
+    # the others): give them back their defaults.
+    env --default-signal=INT,TERM,HUP "$exe" /c <console.in >out.txt 2>"$prog.err" &
+    target=$!
+    printf 'run %s.bas\n' "$prog" >&3
+    for _ in $(seq 1 600); do
+      grep -q ready out.txt 2>/dev/null && break
+      sleep 0.05
+    done
+    grep -q ready out.txt || fail "$signal $prog: the program did not start: $(cat out.txt "$prog.err")"
+    kill -s "$signal" "$target"
+    wait "$target"
+    status=$?
+    exec 3>&-
+    [ "$status" -eq "$expected" ] || fail "$signal $prog: exit status $status, not $expected"
+    lines=$(wc -l < data.txt 2>/dev/null || echo 0)
+    [ "$lines" -eq 3000 ] || fail "$signal $prog: data.txt has $lines of 3000 records"
+    grep -q "^$reason: open files were written and closed.$" "$prog.err" ||
+      fail "$signal $prog: no reason on standard error: $(cat "$prog.err")"
+    grep -q "not reached" out.txt && fail "$signal $prog: the program went on after the signal"
   done
-  grep -q ready out.txt || fail "$prog: the program did not start: $(cat out.txt "$prog.err")"
-  kill -INT "$target"
-  wait "$target"
-  status=$?
-  exec 3>&-
-  [ "$status" -eq 130 ] || fail "$prog: exit status $status after Ctrl+C, not 130"
-  lines=$(wc -l < data.txt 2>/dev/null || echo 0)
-  [ "$lines" -eq 3000 ] || fail "$prog: data.txt has $lines of 3000 records after Ctrl+C"
-  grep -q "Interrupted" "$prog.err" || fail "$prog: no reason on standard error: $(cat "$prog.err")"
-  grep -q "not reached" out.txt && fail "$prog: the program went on after Ctrl+C"
 done
 exit $((failures > 0))

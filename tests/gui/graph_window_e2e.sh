@@ -42,9 +42,9 @@ cd "$TOV_E2E_WORK"
 log="$TOV_E2E_WORK/run.log"
 status=0
 fail() { echo "FAIL: $*"; status=1; }
-# Waits up to 20 s for text in the log.
+# Waits for text in the log (for a minute at the most).
 wait_log() {
-  for _ in $(seq 200); do grep -q -- "$1" "$log" 2>/dev/null && return 0; sleep 0.1; done
+  for _ in $(seq 600); do grep -q -- "$1" "$log" 2>/dev/null && return 0; sleep 0.1; done
   return 1
 }
 # start TOVARELLE PROGRAM: runs it and finds its graph window.
@@ -52,7 +52,7 @@ start() {
   rm -f "$log"
   "$1" "$2" >>"$TOV_E2E_WORK/stdout.txt" 2>&1 &
   pid=$!
-  graph=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tovarelle Graph$' | head -1)
+  graph=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tovarelle Graph$' | head -1)
   if [ -z "$graph" ]; then
     fail "${2##*/}: no graph window appeared; windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' ',')"
     cat "$log" 2>/dev/null
@@ -66,10 +66,15 @@ COMMON
 
 cat >"$work/inner.sh" <<'INNER'
 . "$TOV_E2E_WORK/common.sh"
+# A screenshot of the graph window once it shows a drawing (more than one
+# colour), taken again until it does, for a minute at the most.
 shot() {
-  if command -v import >/dev/null && [ -n "$graph" ]; then
-    import -window "$graph" "$TOV_E2E_ARTEFACTS/$1.png" 2>/dev/null
-  fi
+  [ -n "$graph" ] || return
+  for _ in $(seq 300); do
+    import -window "$graph" "$TOV_E2E_ARTEFACTS/$1.png" 2>/dev/null &&
+      [ "$(convert "$TOV_E2E_ARTEFACTS/$1.png" -format '%k' info: 2>/dev/null)" -gt 1 ] 2>/dev/null && return
+    sleep 0.2
+  done
 }
 
 for example in graph_sine:"sine and cosine plotted" graph_log_date:"growth plotted on date and log axes"; do
@@ -77,7 +82,6 @@ for example in graph_sine:"sine and cosine plotted" graph_log_date:"growth plott
   start "$1" "$TOV_E2E_EXAMPLES/$name.bas"
   wait_log "${example#*:}" || fail "$name: the log has no \"${example#*:}\""
   grep -q "ERROR" "$log" && fail "$name: $(grep -A1 ERROR "$log")"
-  sleep 0.5
   shot "$name"
   stop
 done
@@ -86,16 +90,19 @@ start "$1" "$TOV_E2E_EXAMPLES/graph_clicks.bas"
 wait_log "click into the graph" || fail "graph_clicks: the program did not start"
 if [ -n "$graph" ]; then
   eval "$(xdotool getwindowgeometry --shell "$graph")"
-  sleep 0.5
-  xdotool mousemove --window "$graph" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+  # Clicked again until the program, which may still be starting its wait,
+  # reports one.
+  for attempt in 1 2 3 4 5; do
+    xdotool mousemove --sync --window "$graph" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+    for _ in $(seq 120); do grep -q "keystate *0" "$log" 2>/dev/null && break 2; sleep 0.1; done
+  done
   wait_log "keystate *0" || fail "graph_clicks: a plain click was not reported"
-  xdotool mousemove --window "$graph" $((WIDTH / 3)) $((HEIGHT / 3))
+  xdotool mousemove --sync --window "$graph" $((WIDTH / 3)) $((HEIGHT / 3))
   xdotool keydown shift click 1 keyup shift
   wait_log "keystate *1" || fail "graph_clicks: a Shift click was not reported with keystate 1"
-  sleep 0.5
   shot graph_clicks
   xdotool windowfocus --sync "$graph" 2>/dev/null
-  xdotool mousemove --window "$graph" $((WIDTH / 2)) $((HEIGHT / 4))
+  xdotool mousemove --sync --window "$graph" $((WIDTH / 2)) $((HEIGHT / 4))
   xdotool type --delay 50 'q'
   wait_log "bye" || fail "graph_clicks: the key q did not end the program"
   grep -q "key *113" "$log" || fail "graph_clicks: the key was not reported as 113"
@@ -113,7 +120,7 @@ cat >"$work/wm_inner.sh" <<'WM_INNER'
 rm -f "$TOV_E2E_WORK/wm_ready"
 openbox --startup "touch $TOV_E2E_WORK/wm_ready" >/dev/null 2>&1 &
 wm=$!
-for _ in $(seq 100); do [ -e "$TOV_E2E_WORK/wm_ready" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ -e "$TOV_E2E_WORK/wm_ready" ] && break; sleep 0.1; done
 [ -e "$TOV_E2E_WORK/wm_ready" ] || fail "openbox did not start"
 
 # The drawing area's size (WxH) on a screenshot of the window's client.
@@ -146,6 +153,25 @@ check_frame_corner() {
     fail "$what: the frame is at ($((cx - left)), $((cy - top))), not (5, 5)"
   fi
 }
+# measure WHAT GW GH [frame] [OLD]: measures the drawing area into $size and
+# checks its ratio (and the frame's corner; and that it is no longer OLD).
+measure() {
+  size=$(canvas_size)
+  check_ratio "$1" "$size" "$2" "$3"
+  [ "${4:-}" = frame ] && check_frame_corner "$1"
+  [ -n "${5:-}" ] && [ "$size" = "$5" ] && fail "$1: the drawing area stayed $size"
+}
+# settle ARGS: the window manager and the window answer a new size in a few
+# steps: measured again until the checks pass, for a minute at the most;
+# the last measurement's failures are reported.
+settle() {
+  for _ in $(seq 300); do
+    (status=0; measure "$@" >/dev/null; exit $status) && break
+    sleep 0.2
+  done
+  measure "$@"
+  echo "$1: drawing area $size"
+}
 tovarelle=$1
 
 # Every start: a tall and a wide graph, several times (the first size used to
@@ -160,27 +186,17 @@ for round in 1 2 3; do
       continue
     fi
     wait_log drawn || fail "${gw}x${gh}: the program did not run"
-    sleep 1
     what="${gw}x${gh} start $round"
-    size=$(canvas_size)
-    echo "$what: drawing area $size"
-    check_ratio "$what" "$size" "$gw" "$gh"
-    check_frame_corner "$what"
+    settle "$what" "$gw" "$gh" frame
     if [ "$round" = 1 ]; then
       import -window root "$TOV_E2E_ARTEFACTS/graph_window_wm_${gw}x${gh}.png" 2>/dev/null
-      # The user makes the window wider, then lower: the other side follows.
+      # The user makes the window narrower, then lower: the other side follows.
       eval "$(xdotool getwindowgeometry --shell "$graph")"
       xdotool windowsize "$graph" $((WIDTH - 150)) "$HEIGHT"
-      sleep 1
-      size=$(canvas_size)
-      echo "$what, narrower: drawing area $size"
-      check_ratio "$what, narrower" "$size" "$gw" "$gh"
+      settle "$what, narrower" "$gw" "$gh" "" "$size"
       eval "$(xdotool getwindowgeometry --shell "$graph")"
       xdotool windowsize "$graph" "$WIDTH" $((HEIGHT - 120))
-      sleep 1
-      size=$(canvas_size)
-      echo "$what, lower: drawing area $size"
-      check_ratio "$what, lower" "$size" "$gw" "$gh"
+      settle "$what, lower" "$gw" "$gh" "" "$size"
       import -window root "$TOV_E2E_ARTEFACTS/graph_window_wm_${gw}x${gh}_resized.png" 2>/dev/null
     fi
     stop

@@ -109,9 +109,15 @@ TEST_F(GraphWindowQtTest, OpensWithItsMenusAndPaintsTheGraph) {
   const QSize client = w->canvas()->size();
   EXPECT_NEAR(static_cast<double>(client.width()) / client.height(), 0.75, 0.01) << client.width() << "x"
                                                                                   << client.height();
-  // A wider window from the user: the height follows.
+  // A wider window from the user: the height follows (once the window has
+  // looked at its new size).
   w->resize(w->width() + 60, w->height());
-  QTest::qWait(100);
+  auto keeps_ratio = [&] {
+    const QSize now = w->canvas()->size();
+    return now.width() > client.width() &&
+           std::abs(static_cast<double>(now.width()) / now.height() - 0.75) <= 0.01;
+  };
+  (void)QTest::qWaitFor(keeps_ratio, 30000);  // the checks below say what went wrong
   const QSize wider = w->canvas()->size();
   EXPECT_GT(wider.width(), client.width());
   EXPECT_NEAR(static_cast<double>(wider.width()) / wider.height(), 0.75, 0.01) << wider.width() << "x"

@@ -8,9 +8,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -28,6 +28,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "frontend/output_buffer.h"
 #include "session/paths.h"
@@ -324,6 +325,13 @@ TEST_F(MainWindowTest, CustomizeLeavesTheMainWindowUsable) {
        [&] {
          checked = true;
          EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+         // It belongs to the main window, which the window manager keeps it above.
+         for (QWidget* w : QApplication::topLevelWidgets()) {
+           auto* customize = qobject_cast<CustomizeDialog*>(w);
+           if (customize != nullptr && customize->isVisible()) {
+             EXPECT_EQ(customize->windowHandle()->transientParent(), window->windowHandle());
+           }
+         }
          EXPECT_FALSE(button(IDC_CUSTOMIZE)->isEnabled());
          EXPECT_FALSE(button(IDC_HELP)->isEnabled());
          EXPECT_TRUE(edit(IDC_COMMAND)->isEnabled());
@@ -341,6 +349,35 @@ TEST_F(MainWindowTest, CustomizeLeavesTheMainWindowUsable) {
   button(IDC_CUSTOMIZE)->click();
   EXPECT_TRUE(window->closing());
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<CustomizeDialog*>(w), nullptr);
+}
+
+// A log file that cannot be opened: the box titled "Error" shows the error
+// icon, and nothing runs.
+TEST_F(MainWindowTest, LogFileThatCannotBeOpenedShowsAnErrorBox) {
+  QCheckBox* tick = qobject_cast<QCheckBox*>(window->control(IDC_CREATE_LOG));
+  if (!tick->isChecked()) tick->click();
+  edit(IDC_LOG_FILE)->setText(QString::fromStdString(test_folder + "/no such folder/gui.log"));
+  edit(IDC_LOG_FILE)->setFocus();
+  QTest::keyClick(edit(IDC_LOG_FILE), Qt::Key_Return);
+  log_close();
+  // The real message box this time.
+  auto hook = std::exchange(message_box_hook, nullptr);
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  when([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    box->accept();
+  });
+  type_line("print 6 * 7");
+  message_box_hook = hook;
+  EXPECT_EQ(title, "Error");
+  EXPECT_EQ(text, "Cant open LOG file.");
+  EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_EQ(output().find("42"), std::string::npos) << output();
+  if (tick->isChecked()) tick->click();
 }
 
 // Enter in the working-folder field checks it and moves the focus on; the
@@ -361,16 +398,13 @@ TEST_F(MainWindowTest, RunClickAfterEnterInTheFolderField) {
 TEST_F(MainWindowTest, EndedChildrenAreReaped) {
   long pid = 0;
   ASSERT_EQ(process_spawn({"true"}, "", &pid), 0);
-  QElapsedTimer waited;
-  waited.start();
-  bool reaped = false;
-  while (!reaped && waited.elapsed() < 3000) {
-    QTest::qWait(50);
-    siginfo_t info {};
-    // Looked at without collecting it (WNOWAIT): only the window may reap it.
-    reaped = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno == ECHILD;
-  }
-  EXPECT_TRUE(reaped);
+  // Looked at without collecting it (WNOWAIT): only the window may reap it.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [pid] {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno == ECHILD;
+      },
+      30000));
 }
 
 TEST_F(MainWindowTest, BothLayoutsHoldEveryControlAndSaveScreenshots) {

@@ -4,14 +4,22 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeView>
 #include <QListView>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,8 +45,9 @@ void press_escape(QWidget* widget) {
 }
 
 // Runs step once a modal dialog has started its own event loop (looked for
-// every 20 ms; the interpreter may pump events before it opens the dialog).
-void when_modal(std::function<void()> step, int tries = 250) {
+// every 20 ms, for up to a minute; the interpreter may pump events before it
+// opens the dialog).
+void when_modal(std::function<void()> step, int tries = 3000) {
   QTimer::singleShot(20, [step = std::move(step), tries]() mutable {
     if (QApplication::activeModalWidget() || tries == 0) step();
     else when_modal(std::move(step), tries - 1);
@@ -290,6 +299,13 @@ TEST(ProgramDialogsQt, FileFolderAndFontChoosers) {
 
   std::unique_ptr<QFontDialog> fonts(make_font_dialog(nullptr));
   EXPECT_TRUE(fonts->testOption(QFontDialog::ScalableFonts));
+  // It opens on the desktop's text font, plain: Enter at once gives that.
+  const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  const dialog_font_choice first = font_dialog_choice(fonts->currentFont());
+  EXPECT_EQ(first.face, QFontInfo(desktop).family().toStdString());
+  EXPECT_EQ(first.point_size, qRound(QFontInfo(desktop).pointSizeF()));
+  EXPECT_EQ(first.weight, 400);
+  EXPECT_EQ(first.italic, 0);
   // A face, a style and a size: no writing system, no strikeout or underline.
   fonts->show();
   for (QWidget* w : fonts->findChildren<QWidget*>()) {
@@ -310,6 +326,41 @@ TEST(ProgramDialogsQt, FileFolderAndFontChoosers) {
   EXPECT_EQ(choice.weight, 700);
   EXPECT_EQ(choice.italic, 1);
   EXPECT_FALSE(choice.face.empty());
+}
+
+// The file dialogs of browseinputfile$ and browseoutputfile$ give their
+// columns (name, size, type, date) room for the texts they show.
+TEST(ProgramDialogsQt, FileDialogColumnsHoldTheirTexts) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile file(dir.filePath("a file with a longer name than most.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(137, 'x'));
+  file.close();
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+  for (bool save : {false, true}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    std::unique_ptr<QFileDialog> dialog(make_file_dialog(nullptr, save, "Files", dir.path().toStdString(), ""));
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->show();
+    QTreeView* view = dialog->findChild<QTreeView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 2; }, 30000));
+    QApplication::processEvents();
+    QHeaderView* header = view->header();
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    for (int column = 1; column < header->count(); ++column) {
+      if (header->isSectionHidden(column)) continue;
+      int needed = header->sectionSizeHint(column);
+      for (int row = 0; row < 2; ++row) {
+        const QModelIndex index = view->model()->index(row, column, view->rootIndex());
+        needed = std::max(needed, view->itemDelegateForIndex(index)->sizeHint(option, index).width());
+      }
+      EXPECT_GE(header->sectionSize(column), needed) << "column " << column;
+    }
+    dialog->grab().save(QStringLiteral(TOV_ARTEFACT_DIR "/file_dialog_%1.png").arg(save ? "save" : "open"));
+  }
 }
 
 // ---------------------------------------------------------------- whole calls

@@ -53,14 +53,18 @@ cat >"$work/inner.sh" <<'INNER'
 set -u
 cd "$TOV_E2E_WORK"
 if command -v openbox >/dev/null; then
-  openbox --sm-disable >/dev/null 2>&1 &
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-  sleep 1  # the check is up before the manager takes windows to map
+  # Windows mapped while the window manager still starts can be left
+  # unmapped: the desktop starts once it runs its start-up command.
+  openbox --sm-disable --startup "touch $TOV_E2E_WORK/wm_ready" >/dev/null 2>&1 &
+  for _ in $(seq 600); do [ -e wm_ready ] && break; sleep 0.1; done
 fi
-wait_file() { for _ in $(seq 100); do [ -f "$1" ] && return 0; sleep 0.1; done; return 1; }
+# Each wait ends as soon as what it waits for is there, or after a minute.
+wait_file() { for _ in $(seq 600); do [ -f "$1" ] && return 0; sleep 0.1; done; return 1; }
+wait_log() { for _ in $(seq 600); do grep -q -- "$1" run.log 2>/dev/null && return 0; sleep 0.1; done; return 1; }
+wait_exit() { for _ in $(seq 600); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done; return 1; }
 "$1" "$TOV_E2E_WORK/start.bas" >"$TOV_E2E_WORK/stdout.txt" 2>&1 &
 pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tovarelle BASIC$' | head -1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tovarelle BASIC$' | head -1)
 if [ -z "$window" ]; then
   echo "no window appeared; the windows are:"
   xwininfo -root -tree 2>/dev/null | grep -v 'has no name' | head -20
@@ -68,7 +72,7 @@ if [ -z "$window" ]; then
   exit 1
 fi
 wait_file started.txt
-sleep 1
+wait_log "The program named on the command line ran."
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 # Where the window is, and its size: the client area and, with a window
 # manager, the frame around it.
@@ -79,12 +83,11 @@ if command -v xwininfo >/dev/null; then
   echo "$frame" >frame.txt
 fi
 # A control of the large layout, clicked at its middle: template units
-# scaled to the window's client size.
+# scaled to the window's client size. The window takes the click before
+# the keys typed after it (the server keeps their order).
 click() {
-  xdotool mousemove --window "$window" $(( ($1 + $3 / 2) * WIDTH / 676 )) $(( ($2 + $4 / 2) * HEIGHT / 436 ))
-  sleep 0.2
+  xdotool mousemove --sync --window "$window" $(( ($1 + $3 / 2) * WIDTH / 676 )) $(( ($2 + $4 / 2) * HEIGHT / 436 ))
   xdotool click 1
-  sleep 0.3
 }
 type_line() {
   xdotool type --delay 20 "$1"
@@ -101,22 +104,21 @@ done
 type_line 'run "typed_run.bas"'
 wait_file typed_run.txt
 type_line 'load "loaded.bas"'
-sleep 1
+wait_log "Program successfully loaded"
 type_line 'run'
 wait_file loaded.txt
 type_line 'print "typed with xdotool"; x'
 # A typed endless loop, ended with Kill Program.
 type_line 'while 1 : wend'
-sleep 0.5
+wait_log "while 1 : wend"  # echoed by the running loop's first pumps
 click 590 67 72 20  # Kill Program
-for _ in $(seq 100); do grep -q "User interrupted program" run.log 2>/dev/null && break; sleep 0.1; done
+wait_log "User interrupted program"
 # Enter in the working-folder field, then a click on Run: the source
 # program (start.bas) runs again.
 rm -f started.txt
 click 207 20 197 17
 xdotool key ctrl+a
 type_line "$TOV_E2E_WORK"
-sleep 0.5
 click 505 67 72 20
 wait_file started.txt
 # A program that changes folder, started with Run: afterwards the working
@@ -124,29 +126,30 @@ wait_file started.txt
 click 207 68 197 17
 xdotool key ctrl+a
 type_line chdir.bas
-sleep 0.5
 click 505 67 72 20
 wait_file sub/inside.txt
-sleep 0.5
-click 7 404 648 17
-type_line 'open "output", 1, "after_chdir.txt" : print #1, workingdir$ : close 1'
-wait_file after_chdir.txt
+# Typed again until the run has ended and the box takes it.
+for attempt in 1 2 3 4 5; do
+  click 7 404 648 17
+  type_line 'open "output", 1, "after_chdir.txt" : print #1, workingdir$ : close 1'
+  wait_file after_chdir.txt && break
+done
 if command -v import >/dev/null; then
   import -window "$window" "$TOV_E2E_ARTEFACTS/window_e2e.png"
 fi
 click 590 115 72 20  # Exit
-for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+wait_exit $pid
 kill $pid 2>/dev/null
 wait $pid 2>/dev/null
 
 # A too long argument: the message box titled "Error", then exit -1.
 "$1" "$(printf 'a%.0s' $(seq 300))" >"$TOV_E2E_WORK/refused.txt" 2>&1 &
 pid=$!
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Error$' | head -1)
+box=$(timeout 60 xdotool search --sync --onlyvisible --name '^Error$' | head -1)
 [ -n "$box" ] && echo found >error_box.txt
 xdotool windowactivate --sync "$box" 2>/dev/null
 xdotool key Return
-for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+wait_exit $pid
 kill $pid 2>/dev/null
 wait $pid
 echo $? >refused_status.txt

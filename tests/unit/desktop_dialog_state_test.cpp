@@ -221,6 +221,41 @@ TEST_F(DialogStateTest, LineTypedWhileSteppingRunsBeforeTheNextStatement) {
   EXPECT_EQ(controls.state(), idle_state);
 }
 
+// Whatever line is typed in a stepping pause (a command word, a refused
+// line, a statement), the pause stays at the statement it was at: only Step
+// runs it.
+TEST_F(DialogStateTest, TypedLinesLeaveTheSteppingPauseWhereItIs) {
+  use_program("pause_stays.bas", "a = 1\nprint \"second\"\n");
+  const char* const lines[] = {"list", "houseclean", "clear", "load \"pause_stays.bas\"", "run \"pause_stays.bas\"",
+                               "run", "10 print 1", "list x", "print 99"};
+  std::size_t typed = 0;
+  bool stepped = false;
+  controls.on_pump = [&] {
+    // A wait of the pause: the line typed before it has been taken.
+    if (!controls.waiting || !host_stepping()) return;
+    if (typed < std::size(lines)) {
+      if (typed > 0) {
+        EXPECT_EQ(controls.output.find("Result: a"), std::string::npos) << "after " << lines[typed - 1];
+      }
+      controls.texts[IDC_COMMAND] = lines[typed++];
+      dialog->typed_line();
+    } else if (!stepped) {
+      EXPECT_EQ(controls.output.find("Result: a"), std::string::npos) << controls.output;
+      EXPECT_NE(controls.output.find("99"), std::string::npos);
+      stepped = true;
+      dialog->command(IDC_RUN_STEP);  // Step: now a = 1 runs
+    } else if (controls.output.find("Result: a") != std::string::npos) {
+      dialog->command(IDC_RUN);  // Continue
+    }
+  };
+  dialog->command(IDC_RUN_STEP);
+  controls.on_pump = nullptr;
+  EXPECT_EQ(typed, std::size(lines));
+  EXPECT_TRUE(stepped);
+  EXPECT_NE(controls.output.find("second"), std::string::npos) << controls.output;
+  EXPECT_EQ(controls.state(), idle_state);
+}
+
 TEST_F(DialogStateTest, ExitDuringARunKillsItAndEndsTheDialog) {
   use_program("exit_loop.bas", "while 1\nwend\n");
   controls.on_pump = [&] {
@@ -312,16 +347,20 @@ TEST_F(DialogStateTest, EditorForSourceAndLog) {
   dialog->command(IDC_VIEW_LOG);
   dialog->command(IDC_VIEW_LOG);
   dialog->command(IDC_EDIT_SOURCE);  // the first editor still runs: no second one
-  auto lines = [&] {
+  dialog->command(IDC_VIEW_LOG);     // one more, started after it
+  auto count = [&](const std::string& what) {
     std::string text = slurp(record);
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
   };
-  for (int i = 0; i < 200 && lines() < 3; ++i) ::usleep(10000);
-  ::usleep(100000);
+  // The editors write their lines as they start: until the four have.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (count("\n") < 4 && std::chrono::steady_clock::now() < limit) ::usleep(10000);
   std::string calls = slurp(record);
-  EXPECT_EQ(lines(), 3) << calls;
-  EXPECT_NE(calls.find(folder + "/edited.bas --wait"), std::string::npos) << calls;
-  EXPECT_NE(calls.find(folder + "/viewed.log --wait"), std::string::npos) << calls;
+  EXPECT_EQ(count("\n"), 4) << calls;
+  EXPECT_EQ(count(folder + "/edited.bas --wait\n"), 1) << calls;
+  EXPECT_EQ(count(folder + "/viewed.log --wait\n"), 3) << calls;
   EXPECT_EQ(controls.output.find("Unable to Launch"), std::string::npos);
 
   ::setenv("VISUAL", "/nonexistent/editor", 1);
@@ -515,15 +554,29 @@ TEST_F(DialogStateTest, RunAfterLeavingTheFolderField) {
   }
 }
 
-// A CHDIR in a program started by Run lasts for that run only.
+// A CHDIR in a program started by Run lasts for that run only, and the
+// folder it left goes into no recent list; a typed CHDIR stays, and its
+// folder becomes the newest recent one.
 TEST_F(DialogStateTest, ChdirLastsForTheRun) {
   ASSERT_EQ(::mkdir((folder + "/sub").c_str(), 0755) == 0 || errno == EEXIST, true);
+  recent_list_clear(recent_working_dirs);
+  recent_list_push(recent_working_dirs, folder);
   use_program("chdir.bas", "chdir \"sub\"\nprint \"in \"; workingdir$\n");
   dialog->command(IDC_RUN);
   EXPECT_NE(controls.output.find("in " + folder + "/sub"), std::string::npos) << controls.output;
   EXPECT_EQ(working_folder, folder);
   EXPECT_EQ(path_current_directory(), folder);
   EXPECT_EQ(controls.texts[IDC_WORKING_DIR], folder);
+  EXPECT_EQ(*recent_list_newest(recent_working_dirs), folder);
+  // A typed RUN of it: the same.
+  controls.texts[IDC_COMMAND] = "run \"chdir.bas\"";
+  dialog->typed_line();
+  EXPECT_EQ(working_folder, folder);
+  EXPECT_EQ(*recent_list_newest(recent_working_dirs), folder);
+  controls.texts[IDC_COMMAND] = "chdir \"sub\"";
+  dialog->typed_line();
+  EXPECT_EQ(working_folder, folder + "/sub");
+  EXPECT_EQ(*recent_list_newest(recent_working_dirs), folder + "/sub");
 }
 
 // A program the window cannot find or name says which file it tried.

@@ -1,6 +1,7 @@
 // Special names: the stopwatch, flags, folders, the graph event, choosefont$
 // in console mode, skip mode, and INKEY$ / INPUT reading a pipe in console mode.
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -152,7 +153,12 @@ TEST(IoTerminalKeys, IoSpecialRawModeOnlyWhileWaiting) {
   ASSERT_EQ(tcgetattr(slave, &before), 0);
   ASSERT_TRUE(before.c_lflag & ICANON);
   ASSERT_EQ(write(master, "z\n", 2), 2);  // typed before the wait
-  usleep(20000);
+  // ... and there before it: the terminal holds the line for reading.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int typed = 0;
+  while (ioctl(slave, FIONREAD, &typed) == 0 && typed < 2 && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(typed, 2);
 
   int saved_stdin = dup(STDIN_FILENO);
   dup2(slave, STDIN_FILENO);
@@ -160,9 +166,12 @@ TEST(IoTerminalKeys, IoSpecialRawModeOnlyWhileWaiting) {
   std::clearerr(stdin);
   std::atomic<bool> raw_seen{false};
   std::thread device([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The key comes once the wait has put the terminal in raw mode (after
+    // dropping what was typed before).
     termios during{};
-    if (tcgetattr(slave, &during) == 0) raw_seen = !(during.c_lflag & ICANON) && !(during.c_lflag & ECHO);
+    while (tcgetattr(slave, &during) == 0 && (during.c_lflag & ICANON) && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    raw_seen = !(during.c_lflag & ICANON) && !(during.c_lflag & ECHO);
     (void)!write(master, "k", 1);  // no Enter: a single key
   });
   unsigned char key = 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -24,18 +25,47 @@
 
 namespace {
 
-// Everything the device side received within timeout_ms (then 50 ms quiet).
-std::string drain_device(int master, int timeout_ms) {
+// A generous limit for bytes to cross the pseudo-terminal (a loaded machine
+// may take long); what is waited for ends the wait at once.
+constexpr int crossing_limit_ms = 30000;
+
+// What the device side receives: lines up to and including the
+// expected_lines-th LF, or (expected_lines 0) whatever comes within a short
+// look, for a write that must send nothing.
+std::string device_lines(int master, int expected_lines) {
   std::string got;
   char chunk[256];
   pollfd p{master, POLLIN, 0};
-  while (poll(&p, 1, timeout_ms) == 1) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(crossing_limit_ms);
+  for (;;) {
+    int lines = 0;
+    for (char c : got) lines += c == '\n' ? 1 : 0;
+    if (expected_lines > 0 && lines >= expected_lines) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
+    const int wait_ms = expected_lines == 0 ? 100 : static_cast<int>(left.count());
+    if (wait_ms <= 0 || poll(&p, 1, wait_ms) != 1) break;
     ssize_t n = read(master, chunk, sizeof chunk);
     if (n <= 0) break;
     got.append(chunk, static_cast<std::size_t>(n));
-    timeout_ms = 50;
+    if (expected_lines == 0) break;
   }
   return got;
+}
+
+// Waits until the terminal at path holds at least count bytes for reading:
+// what the device writes reaches the port's side a moment later.
+void wait_for_input(const std::string& path, std::size_t count) {
+  int watch = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(watch, 0) << path;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(crossing_limit_ms);
+  int waiting = 0;
+  while (ioctl(watch, FIONREAD, &waiting) == 0 && static_cast<std::size_t>(waiting) < count &&
+         std::chrono::steady_clock::now() < limit) {
+    pollfd p{watch, POLLIN, 0};
+    poll(&p, 1, 10);  // new bytes, or a look again soon (more may be needed)
+  }
+  close(watch);
+  EXPECT_GE(static_cast<std::size_t>(waiting), count) << "bytes waiting on " << path;
 }
 
 // A pseudo-terminal pair: the test plays the device on the master side, the
@@ -68,10 +98,10 @@ class MiscSerialPair : public ::testing::Test {
   void device_sends(const std::string& bytes) {
     ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     tcdrain(master);
-    usleep(20000);  // let the line discipline pass the bytes on
+    wait_for_input(slave_path, bytes.size());
   }
-  // Everything the device received within timeout_ms.
-  std::string device_receives(int timeout_ms = 300) { return drain_device(master, timeout_ms); }
+  // The lines the device received (lines 0: a look that finds nothing).
+  std::string device_receives(int lines = 1) { return device_lines(master, lines); }
   void set_line(const std::string& text) {
     std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
     entry.buffer_length = static_cast<std::int32_t>(text.size());
@@ -239,7 +269,7 @@ TEST_F(MiscSerialPair, MiscSerialWritesWholeLines) {
   for (const Case& c : cases) {
     set_line(c.line);
     EXPECT_EQ(serial_write_line(entry), 0) << c.line;
-    EXPECT_EQ(device_receives(c.received[0] ? 300 : 100), c.received) << c.line;
+    EXPECT_EQ(device_receives(c.received[0] ? 1 : 0), c.received) << c.line;
   }
 }
 
@@ -312,9 +342,9 @@ class MiscSerialStatements : public CoreTest {
   }
   void device_sends(const std::string& bytes) {
     ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    usleep(20000);
+    wait_for_input(slave, bytes.size());
   }
-  std::string device_receives() { return drain_device(master, 300); }
+  std::string device_receives() { return device_lines(master, 1); }
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // SPAWN's argument splitting.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -28,6 +30,9 @@ std::string make_temp_folder() {
   const char* made = mkdtemp(pattern);
   return made ? made : "";
 }
+
+// Limit of the waits for a child's work: generous, for a loaded machine.
+constexpr int child_limit_ms = 30000;
 
 bool wait_for_file(const std::string& path, int timeout_ms) {
   for (int waited = 0; waited < timeout_ms; waited += 20) {
@@ -59,13 +64,21 @@ TEST(MiscSystem, SpawnRunsProgramInFolderWithArgumentArray) {
   std::string folder = make_temp_folder();
   ASSERT_FALSE(folder.empty());
   // The argument with blanks and a semicolon stays one file name.
-  ASSERT_EQ(process_spawn({"touch", "made; here.txt"}, folder), 0);
-  EXPECT_TRUE(wait_for_file(folder + "/made; here.txt", 3000));
+  long pid = 0;
+  ASSERT_EQ(process_spawn({"touch", "made; here.txt"}, folder, &pid), 0);
+  EXPECT_TRUE(wait_for_file(folder + "/made; here.txt", child_limit_ms));
   EXPECT_EQ(process_spawn({"no-such-program-for-sure"}, folder), -1);
   EXPECT_FALSE(process_last_error().empty());
   EXPECT_EQ(process_spawn({"touch", "x"}, folder + "/missing-folder"), -1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  process_reap_children();
+  // The child that ran is collected once it has ended.
+  bool reaped = false;
+  for (int waited = 0; !reaped && waited < child_limit_ms; waited += 10) {
+    process_reap_children();
+    siginfo_t info{};
+    reaped = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno == ECHILD;
+    if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(reaped);
   std::remove((folder + "/made; here.txt").c_str());
   rmdir(folder.c_str());
 }
@@ -93,9 +106,10 @@ TEST(MiscSystem, SoundPlaysOneAtATimeAndStops) {
   sound_stop();
 
   // A player that ignores the polite request is still ended.
-  std::ofstream(player) << "#!/bin/sh\ntrap '' TERM\nexec sleep 5\n";
+  const std::string trapped = folder + "/trapped";
+  std::ofstream(player) << "#!/bin/sh\ntrap '' TERM\ntouch '" << trapped << "'\nexec sleep 5\n";
   EXPECT_EQ(sound_play_file(sound), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let it install the trap
+  EXPECT_TRUE(wait_for_file(trapped, child_limit_ms));  // the trap is in place
   auto start = std::chrono::steady_clock::now();
   sound_stop();
   EXPECT_FALSE(sound_is_playing());
@@ -231,13 +245,14 @@ TEST_F(MiscSystemStatements, ChdirChangesTheFolderAndReportsAMissingOne) {
 TEST_F(MiscSystemStatements, SpawnStartsAProgramWithItsParametersInItsFolder) {
   ASSERT_EQ(mkdir((folder + "/out").c_str(), 0755), 0);
   EXPECT_GE(run("SPAWN \"touch\", \"first \" + CHR$(34) + \"second one\" + CHR$(34), \"" + folder + "/out\""), 0) << port.output;
-  EXPECT_TRUE(wait_for_file(folder + "/out/first", 3000));
-  EXPECT_TRUE(wait_for_file(folder + "/out/second one", 3000));
+  EXPECT_TRUE(wait_for_file(folder + "/out/first", child_limit_ms));
+  EXPECT_TRUE(wait_for_file(folder + "/out/second one", child_limit_ms));
   EXPECT_LT(run("SPAWN \"surely-no-such-program\""), 0);
   EXPECT_TRUE(reported_code(301));
-  EXPECT_GE(run("IF 1 = 2 THEN SPAWN \"touch\", \"skipped\""), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_NE(access((folder + "/skipped").c_str(), F_OK), 0);
+  // Skipped: nothing is started (a program that cannot start would say so
+  // at once, as above).
+  EXPECT_GE(run("IF 1 = 2 THEN SPAWN \"surely-no-such-program\""), 0);
+  EXPECT_FALSE(reported_code(301)) << port.output;
   process_reap_children();
 }
 
@@ -256,7 +271,7 @@ TEST_F(MiscSystemStatements, SpawnFindsProgramsInARelativeFolderOrByRelativePath
   };
   for (const Case& c : cases) {
     EXPECT_GE(run(c.statement), 0) << c.statement << port.output;
-    EXPECT_TRUE(wait_for_file(folder + "/" + c.made, 3000)) << c.statement;
+    EXPECT_TRUE(wait_for_file(folder + "/" + c.made, child_limit_ms)) << c.statement;
   }
   process_reap_children();
 }

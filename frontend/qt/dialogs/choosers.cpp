@@ -4,10 +4,39 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTreeView>
 
 #include "frontend/qt/dialogs/program_dialog_common.h"
+
+namespace {
+// A file dialog's least width, in average characters of its font: the name
+// column keeps room beside a size, a type and a date.
+constexpr int file_dialog_width_chars = 130;
+// The font chooser's first size when the desktop's font has none in points.
+constexpr int default_text_points = 10;
+}  // namespace
+
+void fit_file_dialog_columns(QFileDialog& dialog) {
+  // Qt sizes the detail columns for short samples ("128.88 GB") without the
+  // cells' margins: sizes, types and dates come out cut ("137...tes"). The
+  // columns after the name fit their texts (as the folder's rows come in)
+  // and the name takes what is left of a dialog wide enough for all.
+  for (QTreeView* view : dialog.findChildren<QTreeView*>()) {
+    QHeaderView* header = view->header();
+    if (header->count() < 2) continue;
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+  const int wide = dialog.fontMetrics().averageCharWidth() * file_dialog_width_chars;
+  if (dialog.width() < wide) dialog.resize(wide, dialog.height());
+}
 
 QFileDialog* make_file_dialog(QWidget* parent, bool save, const std::string& title, const std::string& folder,
                               const std::string& name) {
@@ -16,6 +45,7 @@ QFileDialog* make_file_dialog(QWidget* parent, bool save, const std::string& tit
   dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!name.empty()) dialog->selectFile(dialog_text(name));
+  fit_file_dialog_columns(*dialog);
   return dialog;
 }
 
@@ -23,7 +53,24 @@ QFileDialog* make_folder_dialog(QWidget* parent, const std::string& title, const
   auto* dialog = new QFileDialog(parent, dialog_text(title), dialog_text(folder));
   dialog->setFileMode(QFileDialog::Directory);
   dialog->setOption(QFileDialog::ShowDirsOnly, true);
+  fit_file_dialog_columns(*dialog);
   return dialog;
+}
+
+QFont plain_text_font() {
+  // The desktop's font for text, as the face the font list names (the
+  // setting may name an alias such as "Sans Serif"), upright, regular
+  // weight, at its size in whole points.
+  const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  QFont plain(QFontInfo(desktop).family());
+  const double points = desktop.pointSizeF() > 0 ? desktop.pointSizeF() : QFontInfo(desktop).pointSizeF();
+  plain.setPointSize(points >= 1 ? qRound(points) : default_text_points);
+  plain.setWeight(QFont::Normal);
+  plain.setItalic(false);
+  // The dialog finds the style by its name ("Book", "Regular"), and without
+  // a match it takes the first of the face's styles (often bold italic).
+  plain.setStyleName(QFontInfo(plain).styleName());
+  return plain;
 }
 
 QFontDialog* make_font_dialog(QWidget* parent) {
@@ -47,6 +94,7 @@ QFontDialog* make_font_dialog(QWidget* parent) {
   // The sample keeps the height the effects gave its row.
   for (QGroupBox* group : dialog->findChildren<QGroupBox*>())
     if (!group->isHidden()) group->setMinimumHeight(group->fontMetrics().height() * 5);
+  dialog->setCurrentFont(plain_text_font());
   return dialog;
 }
 

@@ -12,7 +12,13 @@
 QFileDialog* make_file_dialog(QWidget* parent, bool save, const std::string& title, const std::string& folder,
                               const std::string& name);
 QFileDialog* make_folder_dialog(QWidget* parent, const std::string& title, const std::string& folder);
+// Opens on plain_text_font().
 QFontDialog* make_font_dialog(QWidget* parent);
+// The desktop's usual text font: its face and size, plain (not bold, not italic).
+QFont plain_text_font();
+// Gives a file dialog's detail columns room for their texts (every file
+// dialog of the system goes through it).
+void fit_file_dialog_columns(QFileDialog& dialog);
 
 // An accepted file dialog's choice split into folder and name. False when
 // nothing was chosen.

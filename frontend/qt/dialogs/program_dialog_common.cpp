@@ -3,7 +3,9 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
+#include <QWindow>
 
 #include "ports/font_engine.h"
 
@@ -33,12 +35,45 @@ QFont template_font(int point_size) {
   return font;
 }
 
+namespace {
+
+bool fixed_size(const QWindow& window) { return window.minimumSize() == window.maximumSize(); }
+
+// The decorations the window manager puts around window: its own once it is
+// framed, before that those of another window of ours that is (the window
+// manager frames our windows alike, but may give a window that can be
+// resized a thicker edge: one of the same kind is preferred), none when no
+// window is framed.
+QMargins window_decorations(const QWidget& window) {
+  if (const QWindow* handle = window.windowHandle(); handle != nullptr && handle->isVisible()) {
+    const QMargins own = handle->frameMargins();
+    if (!own.isNull()) return own;
+  }
+  const bool fixed = window.minimumSize() == window.maximumSize();
+  QMargins other_kind;
+  for (const QWindow* other : QGuiApplication::topLevelWindows()) {
+    if (other == window.windowHandle() || !other->isVisible()) continue;
+    const QMargins margins = other->frameMargins();
+    if (margins.isNull()) continue;
+    if (fixed_size(*other) == fixed) return margins;
+    if (other_kind.isNull()) other_kind = margins;
+  }
+  return other_kind;
+}
+
+}  // namespace
+
 void center_window(QWidget& window) {
+  // The size it will be shown at: its layout's, when nothing sized it.
+  if (QLayout* layout = window.layout()) layout->activate();
   if (!window.testAttribute(Qt::WA_Resized)) window.adjustSize();
   QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
-  const QSize outer = window.frameGeometry().size();
+  // The frame's size: a window's position is that of its frame, which the
+  // window manager adds around the size it is given.
+  const QMargins decorations = window_decorations(window);
+  const QSize outer = window.size().grownBy(decorations);
   const int x = (area.width() - outer.width()) / 2, y = (area.height() - outer.height()) / 2;
   window.move(area.x() + (x < 0 ? 0 : x), area.y() + (y < 0 ? 0 : y));
 }

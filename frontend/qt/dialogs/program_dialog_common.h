@@ -17,10 +17,10 @@ QFont dialog_font_large();
 // The font a template names by its point size (the templates' sans serif).
 QFont template_font(int point_size);
 
-// Centres a window (at its present size, laid out first when it has not
-// been sized yet) in the screen's available area, kept off the far edges
-// and never above or left of the area. A window not yet shown is moved by
-// its frame.
+// Centres a window with its frame (at its present size, laid out first when
+// it has not been sized yet) in the screen's available area, kept off the
+// far edges and never above or left of the area. The frame of a window not
+// yet shown is taken to be that of the application's framed windows.
 void center_window(QWidget& window);
 
 // Texts cross the port as bytes: UTF-8 where valid, else Windows-1252.
