@@ -135,8 +135,15 @@ struct line_target {
 int read_line_target(line_target& target) {
   expr_item variable;
   error_column = static_cast<int>(scan_column());
+  const char* at = scan_pointer;
   target.type = get_item(variable, GI_STATEMENT_START);
   if (target.type < 0) return target.type;
+  // In skip mode and the pre-scan an array is not there yet, so an element
+  // has no type: one of a string array ("name$(") is taken.
+  if (no_execute) {
+    const char* paren = static_cast<const char*>(std::memchr(at, '(', static_cast<std::size_t>(scan_pointer - at)));
+    if (paren != nullptr && paren > at && paren[-1] == '$') return 0;
+  }
   if (target.type != ITEM_STRING && target.type != ITEM_FIELD) return report_error(err_line_input_requires_string_variable);
   target.slot = current_value_slot;
   target.field_start = field_target_start;
@@ -675,8 +682,11 @@ int file_input(int line_flag, int probe_flag) {
 
   line_target target;
   if (line_flag && !probe_flag) {
+    const int column = static_cast<int>(scan_column());
     int r = read_line_target(target);
     if (r < 0) return r;
+    // The variable's subscripts may have closed the file or opened another.
+    if (!channel_ref_valid(source)) return report_error_at(column, err_file_number_does_not_represent);
   }
 
   if (entry.mode == FILE_MODE_INPUT_BINARY) {

@@ -16,6 +16,14 @@ open "input", 1, "lines.txt"
 input #1, b(nx(0)), b(nx(0)), b(nx(0))
 close 1
 print "calls:"; k; " b:"; b(0); b(1); b(2); b(3); b(4)
+// LINE INPUT # into an element of a string array (taken in the pre-scan too)
+dim l$(3)
+k = 0
+open "input", 1, "lines.txt"
+line input #1, l$(nx(0))
+line input #1, l$(nx(0))
+close 1
+print "calls:"; k; " l$: ["; l$(0); "] ["; l$(1); "]"
 end
 100 k = k + 1
 return k - 1
