@@ -92,10 +92,22 @@ void empty_line_buffer(file_entry& f) {
 // (null for a simple variable).
 const value_slot* print_string_block = nullptr;
 
+// True while the target's element still lies inside a string array's block:
+// an item's function may erase the array and dimension it again smaller.
+bool string_target_in_block() {
+  const value_slot* slot = static_cast<const value_slot*>(print_string_target);
+  for (std::uint32_t i = 0; i < array_count; ++i) {
+    const array_entry& entry = array_table[i];
+    if (entry.data != print_string_block) continue;
+    return entry.type == ITEM_STRING && slot >= entry.data && slot < entry.data + array_element_count(entry);
+  }
+  return false;
+}
+
 // Assigns text (at most 255 characters) to the PRINT-to-string target.
 int assign_string_target(std::string_view text) {
   if (print_string_target == nullptr) return 0;
-  if (print_string_block != nullptr && !array_block_alive(print_string_block)) {
+  if (print_string_block != nullptr && !string_target_in_block()) {
     print_string_target = nullptr;
     return report_error(err_subscript_out_range_or_invalid);  // the array went away during the statement
   }

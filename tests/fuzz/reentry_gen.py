@@ -157,13 +157,14 @@ class Gen:
             final += ['graph end']
         if final and self.chance(0.06):
             return self.pick(final)
+        return self.pick_in_areas(io, tables, graph)
+
+    def pick_in_areas(self, io, tables, graph):
+        """One of the makers of the areas switched on, made."""
         pool = []
-        if 'io' in self.areas:
-            pool += io
-        if 'tables' in self.areas:
-            pool += tables
-        if 'graph' in self.areas:
-            pool += graph
+        for area, makers in (('io', io), ('tables', tables), ('graph', graph)):
+            if area in self.areas:
+                pool += makers
         return self.pick(pool)()
 
     def make_functions(self):
@@ -251,14 +252,7 @@ class Gen:
             lambda: 'updateregion 0, %s, 0, 4' % n(),
             lambda: 'id = lastshapeid : changeshape id, fillcolor=(0, %s, 0)' % n(),
         ]
-        pool = []
-        if 'io' in self.areas:
-            pool += io
-        if 'tables' in self.areas:
-            pool += tables
-        if 'graph' in self.areas:
-            pool += graph * 2
-        return self.pick(pool)()
+        return self.pick_in_areas(io, tables, graph * 2)
 
     def setup(self):
         lines = [
