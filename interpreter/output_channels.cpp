@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <strings.h>
 #include <unistd.h>
@@ -691,9 +692,7 @@ int print_statement(int write) {
 
 // ---- a statement's own working state ----
 
-namespace {
-channel_statement_frame* running_frame = nullptr;  // the innermost statement running
-}  // namespace
+channel_statement_frame* channel_statement_frame::running_ = nullptr;
 
 struct channel_statement_frame::outer_state {
   int current_channel = 0;
@@ -719,10 +718,10 @@ struct channel_statement_frame::outer_state {
   std::string line;  // the buffer's bytes (a RANDOM record: the whole record)
 };
 
-channel_statement_frame::channel_statement_frame() : outer_(running_frame) {
-  running_frame = this;
-  if (outer_ == nullptr) return;
-  saved_ = std::make_unique<outer_state>();
+// Another statement is running: its state is set aside, and its channel's
+// line goes back to where it stood when that statement took the channel.
+void channel_statement_frame::save_outer() {
+  saved_ = new outer_state;
   outer_state& s = *saved_;
   s.current_channel = current_channel;
   s.write_mode = write_mode;
@@ -760,10 +759,12 @@ channel_statement_frame::channel_statement_frame() : outer_(running_frame) {
   }
 }
 
-channel_statement_frame::~channel_statement_frame() {
-  running_frame = outer_;
-  if (!saved_) return;
-  const outer_state& s = *saved_;
+// The outer statement's state back, its line going on after what the
+// statement inside wrote.
+void channel_statement_frame::restore_outer() {
+  const std::unique_ptr<outer_state> owned(saved_);
+  saved_ = nullptr;
+  const outer_state& s = *owned;
   current_channel = s.current_channel;
   write_mode = s.write_mode;
   tab_allowed = s.tab_allowed;

@@ -2,7 +2,6 @@
 // a line and ending lines. Screen text itself goes through print_text (output.h).
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "interpreter/file_table.h"
@@ -67,8 +66,14 @@ int print_screen_item_line(std::string_view text);
 // nothing.
 class channel_statement_frame {
  public:
-  channel_statement_frame();
-  ~channel_statement_frame();
+  channel_statement_frame() : outer_(running_) {
+    running_ = this;
+    if (outer_ != nullptr) save_outer();
+  }
+  ~channel_statement_frame() {
+    running_ = outer_;
+    if (saved_ != nullptr) restore_outer();
+  }
   channel_statement_frame(const channel_statement_frame&) = delete;
   channel_statement_frame& operator=(const channel_statement_frame&) = delete;
 
@@ -81,6 +86,9 @@ class channel_statement_frame {
 
  private:
   struct outer_state;
+  void save_outer();
+  void restore_outer();
+  static channel_statement_frame* running_;  // the innermost statement running
   channel_statement_frame* outer_;
   bool has_channel_ = false;
   channel_ref ref_;
@@ -88,5 +96,5 @@ class channel_statement_frame {
   std::int32_t start_column_ = 0;
   std::int32_t start_tab_target_ = -1;
   std::int32_t start_buffer_length_ = 0;
-  std::unique_ptr<outer_state> saved_;
+  outer_state* saved_ = nullptr;  // only while another statement runs; freed by restore_outer
 };
