@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "graph/graph_params.h"
@@ -295,9 +296,38 @@ int shape_value(int w) {
   }
 }
 
+// The parameters a SHAPE statement has read so far are its own: a SHAPE run
+// by the function of one of its keyword values (GOSUB form) starts from the
+// parameters as they stood before the outer statement began, and the outer
+// statement's are put back when it ends, so neither sees the other's
+// keywords. The parameters the outer statement leaves are its own.
+class shape_statement_frame {
+ public:
+  shape_statement_frame() : outer_(running_), at_start_(shape_param) {
+    running_ = this;
+    if (outer_ == nullptr) return;
+    outer_working_ = std::make_unique<shape_parameters>(shape_param);
+    shape_param = outer_->at_start_;
+  }
+  ~shape_statement_frame() {
+    running_ = outer_;
+    if (outer_working_) shape_param = *outer_working_;
+  }
+  shape_statement_frame(const shape_statement_frame&) = delete;
+  shape_statement_frame& operator=(const shape_statement_frame&) = delete;
+
+ private:
+  static shape_statement_frame* running_;
+  shape_statement_frame* outer_;
+  const shape_parameters at_start_;
+  std::unique_ptr<shape_parameters> outer_working_;
+};
+shape_statement_frame* shape_statement_frame::running_ = nullptr;
+
 }  // namespace
 
 int stmt_shape() {
+  shape_statement_frame frame;
   int sequence[shape_word_count] = {};
   int counter = 1;
   while (scan_pointer < line_end) {

@@ -132,12 +132,18 @@ int refuse_parameter_targets() {
 int stmt_read(int mode) {
   if (mode == 1) return probe_next_value();
   if (int r = refuse_parameter_targets(); r < 0) return r;
+  // The variable waiting when a DATA statement's values run out stays
+  // resolved for the next one: its subscripts are evaluated once.
+  input_list_state list;
   for (;;) {
-    int r = assign_input_items(data_text, &data_read_pointer, 0, 2);
+    int r = assign_input_items(data_text, &data_read_pointer, 0, INPUT_MODE_READ, &list);
     if (r < 0) return r;
     if (r != 1 || no_execute) return 0;
     // The loaded text is used up while variables remain: next DATA statement.
-    if (data_index + 1 >= static_cast<std::int32_t>(data_count)) return report_error(err_out_data);
+    if (data_index + 1 >= static_cast<std::int32_t>(data_count)) {
+      if (list.waiting.present) error_column = static_cast<int>(list.waiting.at - statement_start);  // the variable still waiting
+      return report_error(err_out_data);
+    }
     if (int l = data_load_entry(data_index + 1); l < 0) return l;
   }
 }

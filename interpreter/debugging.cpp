@@ -22,6 +22,7 @@
 #include "interpreter/files.h"
 #include "interpreter/keywords.h"
 #include "interpreter/named_vars.h"
+#include "interpreter/output_channels.h"
 #include "interpreter/output.h"
 #include "interpreter/program_buffer.h"
 #include "interpreter/run_control.h"
@@ -688,6 +689,7 @@ int stmt_printall() {
 // ---------------------------------------------------------------- DEBUGPRINT
 
 int stmt_debugprint() {
+  channel_statement_frame frame;  // the channel of a statement it runs inside stays that statement's
   current_channel = 0;
   skip_blanks();
   std::uint32_t column = scan_column();

@@ -11,6 +11,7 @@
 file_entry* file_table = nullptr;
 std::int32_t number_of_files = 0;
 std::int32_t print_string_channel = 1;
+std::uint64_t file_table_generation = 1;
 
 namespace {
 char screen_line_buffer[screen_line_buffer_size];
@@ -19,6 +20,32 @@ char string_target_line_buffer[string_target_buffer_size];
 
 bool channel_in_range(int channel) {
   return file_table != nullptr && channel >= 0 && channel <= number_of_files + 1;
+}
+
+channel_ref channel_ref_take(int channel) {
+  channel_ref ref;
+  ref.channel = channel;
+  ref.generation = file_table_generation;
+  if (channel >= 1 && channel <= number_of_files && file_table != nullptr) ref.opened_at = file_table[channel].opened_at;
+  return ref;
+}
+
+bool channel_ref_recheck(channel_ref& ref) {
+  const int n = ref.channel;
+  if (n < 1 || n > number_of_files || file_table == nullptr) {
+    ref.generation = file_table_generation;
+    return true;  // the screen and the string target never close
+  }
+  const file_entry& entry = file_table[n];
+  if (entry.handle == 0 || entry.opened_at != ref.opened_at) return false;
+  ref.generation = file_table_generation;
+  return true;
+}
+
+void file_table_note_open(file_entry& entry) { entry.opened_at = ++file_table_generation; }
+void file_table_note_close(file_entry& entry) {
+  entry.opened_at = 0;
+  ++file_table_generation;
 }
 
 void reset_print_channel(int channel) {

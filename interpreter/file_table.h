@@ -50,11 +50,40 @@ struct file_entry {
   void* write_overlapped = nullptr;  // serial write state
   unsigned char pending_byte = 0;    // serial byte kept by a probe
   std::uint32_t has_pending_byte = 0;
+  std::uint64_t opened_at = 0;       // file_table_generation when this file was opened
 };
 
 extern file_entry* file_table;       // number_of_files + 2 entries
 extern std::int32_t number_of_files;
 extern std::int32_t print_string_channel;  // number_of_files + 1
+
+// The file table's generation: every open and every close of a numbered
+// channel moves it (through file_table_note_open and file_table_note_close,
+// the only writers). A statement that took a channel and then evaluates
+// something that may run user code (a GOSUB-form function can CLOSE and
+// OPEN) holds a channel_ref and checks it before each use of the channel.
+extern std::uint64_t file_table_generation;
+
+struct channel_ref {
+  int channel = 0;
+  std::uint64_t opened_at = 0;   // the file the channel held when taken
+  std::uint64_t generation = 0;  // file_table_generation when last found valid
+};
+
+// A reference to channel as it is now (the screen, the string target or a
+// numbered file, open or not).
+channel_ref channel_ref_take(int channel);
+// True while the channel still holds the file it held when the reference
+// was taken: the screen and the string target always; a numbered file while
+// it has been neither closed nor opened again since.
+bool channel_ref_recheck(channel_ref& ref);  // the slow half, after the generation moved
+inline bool channel_ref_valid(channel_ref& ref) {
+  return ref.generation == file_table_generation || channel_ref_recheck(ref);
+}
+
+// Marks entry as just opened or just closed: moves the generation.
+void file_table_note_open(file_entry& entry);
+void file_table_note_close(file_entry& entry);
 
 // Allocates the channel table from the NumberOfFiles size setting and sets up
 // the screen and string-target channels. Returns 0, or the negative result of

@@ -304,6 +304,7 @@ int file_open(int function_form) {
   }
 
   entry.handle = 1;
+  file_table_note_open(entry);
   entry.mode = static_cast<std::uint32_t>(mode);
   entry.line_continues = 0;
   entry.width = length;
@@ -472,6 +473,7 @@ int file_close(int n) {
   }
   if (static_cast<std::size_t>(n) < last_get_copies.size()) last_get_copies[static_cast<std::size_t>(n)].clear();
   entry.handle = 0;
+  file_table_note_close(entry);
   entry.line_continues = 0;
   entry.column = 0;
   entry.buffer_length = 0;
@@ -547,9 +549,11 @@ bool random_channel(int channel) {
 
 // GET and PUT: the channel prefix and the optional record number.
 int record_statement(int put) {
+  channel_statement_frame frame;
   int channel = file_get_number(2, 0);
   if (channel < 0) return channel;
   current_channel = channel;
+  frame.take_channel(channel);
   char c = skip_blanks();
   if (c == ',' || c == ';') ++scan_pointer;
 
@@ -566,6 +570,9 @@ int record_statement(int put) {
     }
   }
   if (no_execute || prescan_mode) return 0;
+  // The record number may have run a function that closed the file or
+  // opened another one on its number: its record is not this file's.
+  if (!channel_ref_valid(frame.channel())) return report_error(err_file_number_does_not_represent);
   if (!random_channel(channel)) return report_error(err_file_was_opened_with_different);
   const file_entry& entry = file_table[channel];
   if (!given) record = static_cast<double>(put ? entry.last_put_record : entry.last_get_record) + 1.0;

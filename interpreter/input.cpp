@@ -135,8 +135,15 @@ struct line_target {
 int read_line_target(line_target& target) {
   expr_item variable;
   error_column = static_cast<int>(scan_column());
+  const char* at = scan_pointer;
   target.type = get_item(variable, GI_STATEMENT_START);
   if (target.type < 0) return target.type;
+  // In skip mode and the pre-scan an array is not there yet, so an element
+  // has no type: one of a string array ("name$(") is taken.
+  if (no_execute) {
+    const char* paren = static_cast<const char*>(std::memchr(at, '(', static_cast<std::size_t>(scan_pointer - at)));
+    if (paren != nullptr && paren > at && paren[-1] == '$') return 0;
+  }
   if (target.type != ITEM_STRING && target.type != ITEM_FIELD) return report_error(err_line_input_requires_string_variable);
   target.slot = current_value_slot;
   target.field_start = field_target_start;
@@ -206,28 +213,31 @@ int read_long_record(char** text, std::uint32_t& length) {
   if (buffer == nullptr) return report_error(err_rizozira_memory_allocation_failed);
   std::uint32_t have = 0;
   scan_line saved;
+  // A piece that cannot be taken ends the record: its line counts as read,
+  // so the next INPUT # goes on with the line after it.
+  auto fail = [&](int result) {
+    saved.restore();
+    std::free(buffer);
+    entry.position = entry.line_buffer + std::strlen(entry.line_buffer);
+    return result;
+  };
   while (have < length) {
     int result = read_file_line(entry, 0);
-    if (result < 0) {
-      saved.restore();
-      std::free(buffer);
-      return result;
-    }
+    if (result < 0) return fail(result);
     std::size_t line_length_now = std::strlen(entry.line_buffer);
     scan_text(entry.line_buffer, line_length_now, 0);
     skip_blanks();
     expr_item piece;
     result = scan_string_literal(piece, 0);
     if (result <= 0) {
+      if (result < 0) return fail(result);
       saved.restore();
-      std::free(buffer);
-      return result < 0 ? result : report_error(err_invalid_value_for_rizozira_variable);
+      return fail(report_error(err_invalid_value_for_rizozira_variable));
     }
     std::uint32_t piece_length = static_cast<std::uint32_t>(string_accumulator_length);
     if (piece_length > length - have) {
       saved.restore();
-      std::free(buffer);
-      return report_error(err_rizozira_input_string_too_long);
+      return fail(report_error(err_rizozira_input_string_too_long));
     }
     std::memcpy(buffer + have, string_accumulator, piece_length);
     have += piece_length;
@@ -362,48 +372,70 @@ std::string binary_input_text(const char* bytes, std::size_t count) {
   return text;
 }
 
-int assign_input_items(const char* text_start, const char** position, int value_flags, int mode) {
+int assign_input_items(const char* text_start, const char** position, int value_flags, int mode,
+                       input_list_state* state) {
   input_value_kind = 0;
   input_list_failed = false;
   int assigned = 0;
   for (;;) {
-    // The next variable, peeked at the scan pointer.
     const char* variable_at = scan_pointer;
     expr_item variable;
-    int variable_type = 0;
-    if (statement_ends_here()) {
-      variable_type = 0;
-    } else {
-      variable_type = get_item(variable, GI_STATEMENT_START);
-      if (variable_type < 0) {
-        input_list_failed = true;
-        return variable_type;
-      }
-      if (variable_type == ITEM_STATEMENT) {
-        scan_pointer = variable_at;  // a statement word ends the list
-        variable_type = 0;
-      } else if (variable_type != 0 && !is_assignable(variable_type)) {
-        input_list_failed = true;
-        return report_error(err_string_or_numeric_variable);
-      } else if (variable_type != 0 && item_is_parameter) {
-        // A function parameter lives in temporary space: it cannot take input.
-        error_column = static_cast<int>(variable_at - statement_start);
-        input_list_failed = true;
-        return report_error(err_assign_value_to_argument);
-      }
-    }
     line_target target;
-    target.type = variable_type;
-    target.slot = current_value_slot;
-    target.field_start = field_target_start;
-    target.field_width = field_target_width;
-    target.field_file = field_target_file;
-    std::string name = current_name;
-    if (variable_type != 0 && skip_blanks() == ',') ++scan_pointer;
+    std::string name;
+    if (state != nullptr && state->waiting.present) {
+      // The variable that waited for this text, as it was resolved.
+      input_waiting_variable& w = state->waiting;
+      w.present = false;
+      variable_at = w.at;
+      variable.type = w.type;
+      variable.array = w.array;
+      target.type = w.type;
+      target.slot = w.slot;
+      target.field_start = w.field_start;
+      target.field_width = w.field_width;
+      target.field_file = w.field_file;
+      name = std::move(w.name);
+    } else {
+      // The next variable, peeked at the scan pointer.
+      int variable_type = 0;
+      if (!statement_ends_here()) {
+        variable_type = get_item(variable, GI_STATEMENT_START);
+        if (variable_type < 0) {
+          input_list_failed = true;
+          return variable_type;
+        }
+        if (variable_type == ITEM_STATEMENT) {
+          scan_pointer = variable_at;  // a statement word ends the list
+          variable_type = 0;
+        } else if (variable_type != 0 && !is_assignable(variable_type)) {
+          input_list_failed = true;
+          return report_error(err_string_or_numeric_variable);
+        } else if (variable_type != 0 && item_is_parameter) {
+          // A function parameter lives in temporary space: it cannot take input.
+          error_column = static_cast<int>(variable_at - statement_start);
+          input_list_failed = true;
+          return report_error(err_assign_value_to_argument);
+        }
+      }
+      target.type = variable_type;
+      target.slot = current_value_slot;
+      target.field_start = field_target_start;
+      target.field_width = field_target_width;
+      target.field_file = field_target_file;
+      name = current_name;
+      if (variable_type != 0 && skip_blanks() == ',') ++scan_pointer;
+    }
+    const int variable_type = target.type;
 
     if (no_execute) {
       if (variable_type == 0) return 0;
       continue;
+    }
+    // The variable's subscripts may have run a function that closed the
+    // file the text comes from (its buffer is gone) or opened another one.
+    if (state != nullptr && state->source != nullptr && !channel_ref_valid(*state->source)) {
+      error_column = static_cast<int>(variable_at - statement_start);
+      return report_error(err_file_number_does_not_represent);
     }
 
     // Once every listed variable has its value, READ and file input only need
@@ -431,7 +463,21 @@ int assign_input_items(const char* text_start, const char** position, int value_
       return 2;
     }
     if (value_type == 0) {
-      scan_pointer = variable_at;  // the variable waits for the next text
+      if (state != nullptr) {
+        // The variable waits, resolved, for the next text.
+        input_waiting_variable& w = state->waiting;
+        w.present = true;
+        w.type = variable_type;
+        w.slot = target.slot;
+        w.field_start = target.field_start;
+        w.field_width = target.field_width;
+        w.field_file = target.field_file;
+        w.array = variable.array;
+        w.name = std::move(name);
+        w.at = variable_at;
+      } else {
+        scan_pointer = variable_at;  // the variable waits for the next text
+      }
       return 1;
     }
 
@@ -560,8 +606,13 @@ int keyboard_input(int line_flag) {
       return store_line_target(target);
     }
     scan_pointer = list_start;
-    const char* position = input_line;
-    r = assign_input_items(input_line, &position, 0, INPUT_MODE_KEYBOARD);
+    // The statement's own copy of the reply: an INPUT run by a variable's
+    // function reads a reply of its own into input_line.
+    char reply[input_line_size];
+    std::memcpy(reply, input_line, sizeof reply);
+    reply[input_line_size - 1] = '\0';
+    const char* position = reply;
+    r = assign_input_items(reply, &position, 0, INPUT_MODE_KEYBOARD);
     // A fault in the variable list itself (not a variable, a parameter, a
     // bad subscript): no reply can mend it, so asking again would never end.
     if (r < 0 && input_list_failed) return r;
@@ -590,9 +641,9 @@ int binary_line_input(const line_target& target) {
 
 }  // namespace
 
-int input_from_string() {
-  const char* position = input_source_string;
-  int r = assign_input_items(input_source_string, &position, 0, INPUT_MODE_FILE);
+int input_from_string(const char* source) {
+  const char* position = source;
+  int r = assign_input_items(source, &position, 0, INPUT_MODE_FILE);
   if (r < 0) return r;
   skip_rest_of_statement();
   return 0;
@@ -615,6 +666,11 @@ int file_input(int line_flag, int probe_flag) {
   if (current_channel < 1 || current_channel > number_of_files || file_table[current_channel].handle == 0)
     return report_error(err_file_number_does_not_represent);
   file_entry& entry = channel_entry();
+  // The variables' subscripts may run functions that close the file or open
+  // another one on its number: the list checks the channel after each one.
+  channel_ref source = channel_ref_take(current_channel);
+  input_list_state list;
+  list.source = &source;
   input_value_kind = 0;
   const bool serial = entry.mode == FILE_MODE_SERIAL;
   bool serial_line_read = false;
@@ -626,8 +682,11 @@ int file_input(int line_flag, int probe_flag) {
 
   line_target target;
   if (line_flag && !probe_flag) {
+    const int column = static_cast<int>(scan_column());
     int r = read_line_target(target);
     if (r < 0) return r;
+    // The variable's subscripts may have closed the file or opened another.
+    if (!channel_ref_valid(source)) return report_error_at(column, err_file_number_does_not_represent);
   }
 
   if (entry.mode == FILE_MODE_INPUT_BINARY) {
@@ -659,9 +718,9 @@ int file_input(int line_flag, int probe_flag) {
       }
     } else {
       entry.line_pending = 0;
-      const char* position = entry.position;
-      int r = assign_input_items(entry.line_buffer, &position, probe_flag, INPUT_MODE_FILE);
-      entry.position = position;
+      // The position stays the channel's own: an INPUT # of the same file
+      // run by a variable's function reads on from it, and this one after it.
+      int r = assign_input_items(entry.line_buffer, &entry.position, probe_flag, INPUT_MODE_FILE, &list);
       if (r < 0) {
         result = r;
         break;
@@ -732,23 +791,28 @@ int file_input_long_text(array_entry* target, char** text) {
 
 // INPUT [#n, | %source, ] [;] ["prompt";] variables
 int stmt_input() {
+  channel_statement_frame frame;
   input_source_is_string = 0;
   int channel = file_get_number(0, 0);
   if (channel < 0) return channel;
   if (channel > 0) {
     current_channel = channel;
+    frame.take_channel(channel);
     return file_input(0, 0);
   }
   if (input_source_is_string) {
-    int r = input_from_string();
+    // The statement's own copy: an INPUT % run by a variable's function
+    // sets the shared one again.
+    const std::string source(input_source_string);
     input_source_is_string = 0;
-    return r;
+    return input_from_string(source.c_str());
   }
   return keyboard_input(0);
 }
 
 // LINE INPUT [#n,] ["prompt";] string variable (the scan pointer is behind LINE)
 int stmt_line_input() {
+  channel_statement_frame frame;
   expr_item word;
   const char* at = scan_pointer;
   error_column = static_cast<int>(scan_column());
@@ -762,6 +826,7 @@ int stmt_line_input() {
   if (channel < 0) return channel;
   if (channel > 0) {
     current_channel = channel;
+    frame.take_channel(channel);
     return file_input(1, 0);
   }
   return keyboard_input(1);

@@ -10,6 +10,7 @@
 #include "interpreter/output_channels.h"  // input_source_string, input_source_is_string
 
 struct array_entry;
+union value_slot;
 
 constexpr std::size_t input_line_size = 256;
 
@@ -51,10 +52,34 @@ void take_step_request_while_waiting();
 // waits; with value flags also: the text is used up), 2 (values left over,
 // or with an empty list a value exists: its type in input_value_kind), or a
 // negative code. *position is left behind the last value assigned.
-int assign_input_items(const char* text_start, const char** position, int value_flags, int mode);
+//
+// A statement that feeds the list text after text (READ over DATA
+// statements, INPUT # over lines) passes an input_list_state: the variable
+// still waiting when a text ran out is kept there, resolved, so that its
+// subscripts are evaluated once, and the next call assigns the next text's
+// first value to it. With a source channel, the channel is checked after
+// each variable (its subscripts may run a function that closes the file)
+// and 128 is reported when it no longer holds the file.
+struct input_waiting_variable {
+  bool present = false;
+  int type = 0;
+  value_slot* slot = nullptr;
+  std::uint32_t field_start = 0;
+  std::uint32_t field_width = 0;
+  int field_file = 0;
+  array_entry* array = nullptr;
+  std::string name;
+  const char* at = nullptr;  // where the variable stands in the statement
+};
+struct input_list_state {
+  input_waiting_variable waiting;
+  channel_ref* source = nullptr;
+};
+int assign_input_items(const char* text_start, const char** position, int value_flags, int mode,
+                       input_list_state* state = nullptr);
 
-// INPUT %source; variables at the scan pointer.
-int input_from_string();
+// INPUT %source with the source's text; variables at the scan pointer.
+int input_from_string(const char* source);
 // INPUT # / LINE INPUT # from current_channel; probe 1 only looks ahead
 // (EOF, INPUT functions; input_value_kind answers). 0 or negative.
 int file_input(int line_flag, int probe_flag);

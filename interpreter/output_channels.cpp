@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <strings.h>
 #include <unistd.h>
@@ -92,10 +93,22 @@ void empty_line_buffer(file_entry& f) {
 // (null for a simple variable).
 const value_slot* print_string_block = nullptr;
 
+// True while the target's element still lies inside a string array's block:
+// an item's function may erase the array and dimension it again smaller.
+bool string_target_in_block() {
+  const value_slot* slot = static_cast<const value_slot*>(print_string_target);
+  for (std::uint32_t i = 0; i < array_count; ++i) {
+    const array_entry& entry = array_table[i];
+    if (entry.data != print_string_block) continue;
+    return entry.type == ITEM_STRING && slot >= entry.data && slot < entry.data + array_element_count(entry);
+  }
+  return false;
+}
+
 // Assigns text (at most 255 characters) to the PRINT-to-string target.
 int assign_string_target(std::string_view text) {
   if (print_string_target == nullptr) return 0;
-  if (print_string_block != nullptr && !array_block_alive(print_string_block)) {
+  if (print_string_block != nullptr && !string_target_in_block()) {
     print_string_target = nullptr;
     return report_error(err_subscript_out_range_or_invalid);  // the array went away during the statement
   }
@@ -545,11 +558,13 @@ namespace {
 
 // The common body of PRINT and WRITE.
 int print_statement(int write) {
+  channel_statement_frame frame;
   write_mode = write;
   current_channel = 0;
   int channel = file_get_number(1, 0);
   if (channel < 0) return channel;
   current_channel = channel;
+  frame.take_channel(channel);
   load_printformat();
   load_printtabs();
   file_entry& f = file_table[current_channel];
@@ -635,6 +650,7 @@ int print_statement(int write) {
       int type = evaluate_expression_release_temps(2);
       tab_allowed = 0;
       if (type < 0) return type;
+      if (!channel_ref_valid(frame.channel())) return report_error_at(peek.column, err_file_number_does_not_represent);
       if (!no_execute && type == ITEM_DOUBLE) {
         double column = std::trunc(double_accumulator) - 1;
         f.tab_target = (column >= -1 && column <= 32767) ? static_cast<std::int32_t>(column) : -1;
@@ -649,6 +665,9 @@ int print_statement(int write) {
 
     int type = evaluate_expression_release_temps(2);
     if (type < 0) return type;
+    // The item may have run a function that closed the channel or opened
+    // another file on its number: nothing more goes there.
+    if (!channel_ref_valid(frame.channel())) return report_error_at(peek.column, err_file_number_does_not_represent);
     if (type == 0) break;
     if (type != ITEM_DOUBLE && type != ITEM_STRING && type != ITEM_STRING_ARRAY && type != ITEM_LONG &&
         type != ITEM_NUMERIC_TEXT) {
@@ -670,6 +689,140 @@ int print_statement(int write) {
 }
 
 }  // namespace
+
+// ---- a statement's own working state ----
+
+channel_statement_frame* channel_statement_frame::running_ = nullptr;
+
+struct channel_statement_frame::outer_state {
+  int current_channel = 0;
+  int write_mode = 0;
+  int tab_allowed = 0;
+  int print_using_active = 0;
+  int print_to_string = 0;
+  void* print_string_target = nullptr;
+  const value_slot* print_string_block = nullptr;
+  int print_string_assigned = 0;
+  int print_format_is_default = 0;
+  int input_source_is_string = 0;
+  std::string print_format;
+  // The outer statement's line on its channel, while that channel still
+  // holds the same file.
+  bool line_saved = false;
+  channel_ref line_channel;
+  std::uint32_t line_continues = 0;
+  std::int32_t column = 0;
+  std::int32_t tab_target = -1;
+  std::int32_t buffer_length = 0;
+  std::int32_t zone_width = 0;
+  std::string line;  // the buffer's bytes (a RANDOM record: the whole record)
+};
+
+// Another statement is running: its state is set aside, and its channel's
+// line goes back to where it stood when that statement took the channel.
+void channel_statement_frame::save_outer() {
+  saved_ = new outer_state;
+  outer_state& s = *saved_;
+  s.current_channel = current_channel;
+  s.write_mode = write_mode;
+  s.tab_allowed = tab_allowed;
+  s.print_using_active = print_using_active;
+  s.print_to_string = print_to_string;
+  s.print_string_target = print_string_target;
+  s.print_string_block = print_string_block;
+  s.print_string_assigned = print_string_assigned;
+  s.print_format_is_default = print_format_is_default;
+  s.input_source_is_string = input_source_is_string;
+  s.print_format = print_format;
+  if (!outer_->has_channel_ || !channel_in_range(outer_->ref_.channel) || !channel_ref_valid(outer_->ref_)) return;
+  file_entry& f = file_table[outer_->ref_.channel];
+  s.line_saved = true;
+  s.line_channel = outer_->ref_;
+  s.line_continues = f.line_continues;
+  s.column = f.column;
+  s.tab_target = f.tab_target;
+  s.buffer_length = f.buffer_length;
+  s.zone_width = f.zone_width;
+  const bool random = f.mode == FILE_MODE_RANDOM && is_file_channel(outer_->ref_.channel);
+  if (f.line_buffer != nullptr) {
+    std::uint32_t bytes = static_cast<std::uint32_t>(random ? f.width : f.buffer_length);
+    if (bytes >= buffer_room(f)) bytes = buffer_room(f) - 1;
+    s.line.assign(f.line_buffer, bytes);
+  }
+  // The statement inside starts from the line as the outer one found it.
+  f.line_continues = outer_->start_line_continues_;
+  f.column = outer_->start_column_;
+  f.tab_target = outer_->start_tab_target_;
+  if (!random && f.buffer_length > outer_->start_buffer_length_) {
+    f.buffer_length = outer_->start_buffer_length_;
+    if (f.line_buffer != nullptr) f.line_buffer[f.buffer_length] = 0;
+  }
+}
+
+// The outer statement's state back, its line going on after what the
+// statement inside wrote.
+void channel_statement_frame::restore_outer() {
+  const std::unique_ptr<outer_state> owned(saved_);
+  saved_ = nullptr;
+  const outer_state& s = *owned;
+  current_channel = s.current_channel;
+  write_mode = s.write_mode;
+  tab_allowed = s.tab_allowed;
+  print_using_active = s.print_using_active;
+  print_to_string = s.print_to_string;
+  print_string_target = s.print_string_target;
+  print_string_block = s.print_string_block;
+  print_string_assigned = s.print_string_assigned;
+  print_format_is_default = s.print_format_is_default;
+  input_source_is_string = s.input_source_is_string;
+  copy_bounded(print_format, print_format_size, s.print_format.c_str());
+  channel_ref line_channel = s.line_channel;
+  // A channel closed or opened again meanwhile is not written to: the outer
+  // statement finds its reference stale and reports it.
+  if (!s.line_saved || !channel_ref_valid(line_channel)) return;
+  file_entry& f = file_table[line_channel.channel];
+  std::int32_t column = s.column;
+  std::uint32_t line_continues = s.line_continues;
+  std::int32_t tab_target = s.tab_target;
+  const bool stream = !is_string_channel(line_channel.channel) &&
+                      !(f.mode == FILE_MODE_RANDOM && is_file_channel(line_channel.channel));
+  if (stream) {
+    // What the statement inside wrote is on the screen or in the file before
+    // the outer statement's line, which goes on from where it left the line;
+    // an outer statement that has placed nothing yet goes on as if it had
+    // begun there.
+    if (s.column == outer_->start_column_ && s.buffer_length == outer_->start_buffer_length_) {
+      line_continues = f.line_continues;
+      tab_target = f.tab_target;
+    }
+    column = f.column + (s.column - outer_->start_column_);
+    if (column < 0) column = 0;
+    if (f.width > 0 && column > f.width) column = f.width;
+    outer_->start_column_ = f.column;
+    outer_->start_line_continues_ = f.line_continues;
+    outer_->start_tab_target_ = f.tab_target;
+  }
+  f.line_continues = line_continues;
+  f.column = column;
+  f.tab_target = tab_target;
+  f.buffer_length = s.buffer_length;
+  f.zone_width = s.zone_width;
+  if (f.line_buffer != nullptr && s.line.size() < buffer_room(f)) {
+    std::memcpy(f.line_buffer, s.line.data(), s.line.size());
+    f.line_buffer[s.line.size()] = 0;
+  }
+}
+
+void channel_statement_frame::take_channel(int channel) {
+  has_channel_ = true;
+  ref_ = channel_ref_take(channel);
+  if (!channel_in_range(channel)) return;
+  const file_entry& f = file_table[channel];
+  start_line_continues_ = f.line_continues;
+  start_column_ = f.column;
+  start_tab_target_ = f.tab_target;
+  start_buffer_length_ = f.buffer_length;
+}
 
 int stmt_print() { return print_statement(0); }
 int stmt_write() { return print_statement(1); }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <strings.h>
 #include <vector>
 
@@ -85,6 +86,31 @@ struct file_closer {
   void operator()(FILE* f) const { std::fclose(f); }
 };
 
+// A NUL byte ends the text the scanner sees, so the rest of its line would
+// be dropped without a word: a file that holds one is refused as it is
+// loaded, with its line shown up to the NUL (the caret at it) and the line's
+// number in the file. text[0..length) is the file as loaded. 0, or the
+// negative reported code.
+int refuse_nul_byte(const char* text, std::uint32_t length) {
+  const char* nul = static_cast<const char*>(std::memchr(text, '\0', length));
+  if (nul == nullptr) return 0;
+  std::uint32_t line = 1;
+  const char* line_begin = text;
+  for (const char* p = text; p < nul; ++p) {
+    if (*p == '\n') {
+      ++line;
+      line_begin = p + 1;
+    }
+  }
+  std::string shown(line_begin, static_cast<std::size_t>(nul - line_begin));
+  if (shown.size() > 253) shown.resize(253);
+  char message[96];
+  std::snprintf(message, sizeof message, "NUL byte (character 0) in line %u of the program file.", line);
+  scan_text_guard scan(shown.data(), shown.data() + shown.size());
+  error_column = static_cast<int>(shown.size());
+  return report_error_message(err_unable_to_load_program, message);
+}
+
 }  // namespace
 
 int allocate_data_table() {
@@ -130,6 +156,13 @@ int load_program_file(int mode) {
       data_count = 0;
       return report_error(got < 0 ? 107 : 120);
     }
+    if (int r = refuse_nul_byte(program_buffer, static_cast<std::uint32_t>(got)); r < 0) {
+      program_length = 0;
+      program_buffer[0] = 0;
+      statement_number_count = 0;
+      data_count = 0;
+      return r;
+    }
     program_length = static_cast<std::uint32_t>(got);
     program_buffer[program_length] = 0;
     return 0;
@@ -162,6 +195,11 @@ int load_program_file(int mode) {
   long got = read_into_buffer(file.get(), insert_at, room, &more);
   if (got < 0) return fail(107);
   if (more) return fail(120);
+  if (int r = refuse_nul_byte(program_buffer + insert_at, static_cast<std::uint32_t>(got)); r < 0) {
+    if (rest) std::memcpy(program_buffer + next_line_offset, rest.get(), rest_length);
+    program_buffer[program_length] = 0;
+    return r;
+  }
   std::uint32_t end = insert_at + static_cast<std::uint32_t>(got);
   if (rest) {
     if (!text_ends_with_line_end(end)) {

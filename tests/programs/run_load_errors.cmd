@@ -12,6 +12,8 @@ run long253.bas
 run long254.bas
 run noeol.bas
 run crlf.bas
+run nul.bas
+run include_nul.bas
 run missing.bas
 load crlf.bas
 run

@@ -1,0 +1,4 @@
+data 1
+for i = 1 to 2
+  read   q
+next

@@ -1,0 +1,3 @@
+data 1
+x = 0
+read x, y

@@ -1,0 +1,3 @@
+print "before"
+include "nul.bas"
+print "after"
