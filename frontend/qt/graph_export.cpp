@@ -23,6 +23,7 @@
 #include "frontend/qt/dialogs/choosers.h"
 #include "frontend/qt/draw/qt_draw_device.h"
 #include "frontend/qt/graph_export_dialogs.h"
+#include "frontend/qt/text_qt.h"
 #include "graph/emf_writer.h"
 #include "platform/jpeg_writer.h"
 #include "platform/memory_size.h"
@@ -306,14 +307,14 @@ int QtGraphExportHost::choose_reference(bool default_printer_usable) {
 }
 
 bool QtGraphExportHost::choose_metafile_path(std::string& path) {
-  QFileDialog dialog(window_, "Select the Output MetaFile (.emf)", QString::fromStdString(working_folder),
+  QFileDialog dialog(window_, "Select the Output MetaFile (.emf)", dialog_text(working_folder),
                      "Windows Enhanced Metafile (*.EMF *.emf)");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setDefaultSuffix("emf");
   fit_file_dialog_columns(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  path = dialog.selectedFiles().first().toStdString();
+  path = dialog_bytes(dialog.selectedFiles().first());
   return !path.empty();
 }
 
@@ -323,7 +324,7 @@ bool QtGraphExportHost::jpeg_options() {
 }
 
 void QtGraphExportHost::message(const std::string& title, const std::string& text) {
-  QMessageBox::information(window_, QString::fromStdString(title), QString::fromStdString(text));
+  QMessageBox::information(window_, dialog_text(title), dialog_text(text));
 }
 
 screen_description QtGraphExportHost::screen() {

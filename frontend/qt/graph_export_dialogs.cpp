@@ -91,7 +91,7 @@ JpegOptionsDialog::JpegOptionsDialog(QWidget* parent) : QDialog(parent) {
     resolution_value_->setText(QString::number(v));
   });
 
-  file_ = new QLineEdit(QString::fromStdString(jpeg_full_path), this);
+  file_ = new QLineEdit(dialog_text(jpeg_full_path), this);
   file_->setMaxLength(static_cast<int>(max_path_chars));
   auto* browse_button = new QPushButton("Browse", this);
   connect(browse_button, &QPushButton::clicked, this, &JpegOptionsDialog::browse);
@@ -128,11 +128,11 @@ void JpegOptionsDialog::browse() {
       QMessageBox::warning(this, "JPEG File Name", "Warning -- JPEG file name should have .JPG or .JPEG suffix");
     path_combine(jpeg_full_path, jpeg_path, jpeg_file);
   }
-  file_->setText(QString::fromStdString(jpeg_full_path));
+  file_->setText(dialog_text(jpeg_full_path));
 }
 
 void JpegOptionsDialog::accept() {
-  std::string text = file_->text().toStdString();
+  std::string text = dialog_bytes(file_->text(), jpeg_full_path);
   if (text.size() > max_path_chars) text.resize(max_path_chars);
   std::string folder, name;
   if (path_split(text, folder, name, 0) >= 0) {

@@ -21,6 +21,7 @@
 #include "frontend/qt/draw/qt_draw_device.h"
 #include "frontend/qt/field_edit.h"
 #include "frontend/qt/graph_export_port_qt.h"
+#include "frontend/qt/text_qt.h"
 #include "graph/graph_state.h"
 #include "graph/graph_statement.h"
 #include "graph/graph_window.h"
@@ -32,8 +33,6 @@ namespace {
 // placement before the size it reports counts as its own.
 constexpr int window_frame_wait_ms = 2000;
 constexpr int placement_answer_ms = 500;
-
-QString qt_text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 int modifier_bits(Qt::KeyboardModifiers modifiers) {
   return ((modifiers & Qt::ShiftModifier) ? graph_shift : 0) | ((modifiers & Qt::ControlModifier) ? graph_ctrl : 0);
@@ -395,7 +394,7 @@ void GraphWindowQt::update_coordinates(int x, int y) {
   if (!coordinates_) return;
   std::string xs, ys;
   graph_coordinates_text(x, y, xs, ys);
-  coordinates_->show_values(qt_text(xs).trimmed(), qt_text(ys).trimmed());
+  coordinates_->show_values(dialog_text(xs).trimmed(), dialog_text(ys).trimmed());
   if (!canvas_->hasFocus()) canvas_->setFocus();
 }
 
@@ -510,7 +509,7 @@ void QtGraphHost::maximize() {
 
 void QtGraphHost::message(const std::string& title, const std::string& text) {
   if (message_box_hook) {
-    message_box_hook(qt_text(title), qt_text(text), false);
+    message_box_hook(dialog_text(title), dialog_text(text), false);
     return;
   }
   // A box that waits for nothing: the graph window can still be closed and
@@ -522,8 +521,8 @@ void QtGraphHost::message(const std::string& title, const std::string& text) {
     message_box_->setWindowModality(Qt::NonModal);
     message_box_->setAttribute(Qt::WA_DeleteOnClose);
   }
-  message_box_->setWindowTitle(qt_text(title));
-  message_box_->setText(qt_text(text));
+  message_box_->setWindowTitle(dialog_text(title));
+  message_box_->setText(dialog_text(text));
   auto show = [box = message_box_] {
     if (!box) return;
     box->show();

@@ -25,6 +25,7 @@
 #include "frontend/qt/dialogs/choosers.h"
 #include "frontend/qt/field_edit.h"
 #include "frontend/qt/help_dialog.h"
+#include "frontend/qt/text_qt.h"
 #include "interpreter/host_api.h"
 #include "platform/process.h"
 
@@ -76,8 +77,14 @@ const control_layout main_layout[] = {
     {IDC_COMMAND, COMMAND_BOX, "", {20, 279, 438, 12}, {7, 404, 648, 17}},
 };
 
-QString qt_text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-std::string std_text(const QString& text) { return text.toUtf8().toStdString(); }
+// A control's text as the program's bytes, kept on the control where its
+// text cannot give them back (Windows-1252 bytes read as their characters).
+constexpr char program_bytes_property[] = "program_bytes";
+
+// The text the output box holds is UTF-8 already (output_display_text).
+QString display_qt_text(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
@@ -251,7 +258,11 @@ QWidget* MainWindow::control(int id) const {
 
 void MainWindow::set_text(int id, const std::string& value) {
   QWidget* w = control(id);
-  QString text = qt_text(value);
+  if (w == nullptr) return;
+  QString text = dialog_text(value);
+  const bool keep = dialog_bytes(text) != value;
+  if (keep || w->property(program_bytes_property).isValid())
+    w->setProperty(program_bytes_property, keep ? QVariant(QByteArray::fromStdString(value)) : QVariant());
   if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(text);
   else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(text);
   else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(text);
@@ -260,10 +271,13 @@ void MainWindow::set_text(int id, const std::string& value) {
 
 std::string MainWindow::text(int id) {
   QWidget* w = control(id);
-  if (auto* edit = qobject_cast<QLineEdit*>(w)) return std_text(edit->text());
-  if (auto* button = qobject_cast<QAbstractButton*>(w)) return std_text(button->text());
-  if (auto* label = qobject_cast<QLabel*>(w)) return std_text(label->text());
-  if (w == output_) return std_text(output_->toPlainText());
+  if (w == nullptr) return {};
+  const QByteArray kept = w->property(program_bytes_property).toByteArray();
+  auto bytes = [&](const QString& text) { return dialog_bytes(text, std::string_view(kept.data(), kept.size())); };
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return bytes(edit->text());
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) return bytes(button->text());
+  if (auto* label = qobject_cast<QLabel*>(w)) return bytes(label->text());
+  if (w == output_) return dialog_bytes(output_->toPlainText());
   return {};
 }
 
@@ -317,21 +331,21 @@ void MainWindow::set_reply_colour(bool waiting) {
 void MainWindow::output_added(const std::string& display_text) {
   QTextCursor cursor(output_->document());
   cursor.movePosition(QTextCursor::End);
-  cursor.insertText(qt_text(display_text));
+  cursor.insertText(display_qt_text(display_text));
   output_->verticalScrollBar()->setValue(output_->verticalScrollBar()->maximum());
 }
 
 void MainWindow::output_replaced(const std::string& display_text) {
-  output_->setPlainText(qt_text(display_text));
+  output_->setPlainText(display_qt_text(display_text));
   output_->verticalScrollBar()->setValue(output_->verticalScrollBar()->maximum());
 }
 
 void MainWindow::message(const std::string& text, const std::string& title) {
-  show_message(this, qt_text(title), qt_text(text));
+  show_message(this, dialog_text(title), dialog_text(text));
 }
 
 bool MainWindow::ask_yes_no(const std::string& text, const std::string& title) {
-  return ::ask_yes_no(this, qt_text(title), qt_text(text));
+  return ::ask_yes_no(this, dialog_text(title), dialog_text(text));
 }
 
 bool MainWindow::choose_path(int kind, const std::string& title, const std::string& start, std::string& chosen) {
@@ -344,7 +358,7 @@ bool MainWindow::choose_path(int kind, const std::string& title, const std::stri
   if (dialog->exec() != QDialog::Accepted) return false;
   const QStringList result = dialog->selectedFiles();
   if (result.isEmpty() || result.first().isEmpty()) return false;
-  chosen = std_text(result.first());
+  chosen = dialog_bytes(result.first());
   return true;
 }
 
@@ -438,8 +452,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     QWidget* target = qobject_cast<QWidget*>(watched);
     if (target != nullptr && target->window() == this) {
-      QByteArray typed = key->text().toLatin1();
-      unsigned char c = typed.isEmpty() ? 0 : static_cast<unsigned char>(typed[0]);
+      const unsigned char c = typed_byte(key->text());
       if (c != 0 && logic_->key_typed(c)) return true;
     }
   }

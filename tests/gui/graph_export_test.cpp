@@ -344,6 +344,14 @@ TEST(GraphExportDialogs, JpegOptionsKeepChangesAndPresetsStayUnchecked) {
     EXPECT_EQ(jpeg_full_path.substr(0, 5), "/tmp/");
     EXPECT_NE(jpeg_full_path.find("new.jpg"), std::string::npos);
   }
+  // A name in Windows-1252 shows its characters and, left as it is, keeps its bytes.
+  jpeg_full_path = "/tmp/caf\xe9.jpg";
+  {
+    JpegOptionsDialog dialog;
+    EXPECT_EQ(dialog.file_field()->text(), QString::fromUtf8("/tmp/caf\xc3\xa9.jpg"));
+    dialog.accept();
+    EXPECT_EQ(jpeg_full_path.substr(jpeg_full_path.size() - 9), "/caf\xe9.jpg");
+  }
   EXPECT_TRUE(jpeg_name_has_suffix("a.JPG"));
   EXPECT_TRUE(jpeg_name_has_suffix("b.jpeg"));
   EXPECT_FALSE(jpeg_name_has_suffix("c.png"));

@@ -36,6 +36,7 @@
 #include "frontend/qt/field_edit.h"
 #include "frontend/qt/help_dialog.h"
 #include "frontend/qt/main_window.h"
+#include "frontend/qt/text_qt.h"
 #include "interpreter/host_api.h"
 #include "platform/process.h"
 #include "platform/settings_store.h"
@@ -127,6 +128,37 @@ TEST_F(MainWindowTest, TypedLineRunsAndShowsItsOutput) {
   type_line("cls");
   EXPECT_EQ(output(), "");
   expect_idle();
+}
+
+// A program's text in the window's controls reads as the output box reads
+// it; read back unchanged it is the program's own bytes, edited it is UTF-8.
+TEST_F(MainWindowTest, ControlTextReadsAsTheOutputBoxAndComesBackAsItWas) {
+  const std::string cases[] = {"caf\xc3\xa9 \xe9t\xe9", "/tmp/\x80\x81\xc3", "plain \xe2\x82\xac"};
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    const std::string shown = output_display_text(bytes);
+    window->set_text(IDC_COMMAND_LABEL, bytes);
+    EXPECT_EQ(label(), shown);
+    EXPECT_EQ(window->text(IDC_COMMAND_LABEL), bytes);
+    window->set_text(IDC_WORKING_DIR, bytes);
+    EXPECT_EQ(edit(IDC_WORKING_DIR)->text().toStdString(), shown);
+    EXPECT_EQ(window->text(IDC_WORKING_DIR), bytes);
+    edit(IDC_WORKING_DIR)->setText(edit(IDC_WORKING_DIR)->text() + "x");
+    EXPECT_EQ(window->text(IDC_WORKING_DIR), shown + "x");
+  }
+  window->set_text(IDC_WORKING_DIR, test_folder);
+  EXPECT_EQ(window->text(IDC_WORKING_DIR), test_folder);
+  window->set_text(IDC_COMMAND_LABEL, "Command:");
+}
+
+// A key typed for a program that reads single bytes gives its Windows-1252 byte.
+TEST(TypedByteTest, WindowsCodePageByteOrQuestionMark) {
+  const struct {
+    QString typed;
+    unsigned char byte;
+  } cases[] = {{"", 0}, {"a", 'a'}, {QString(QChar(0xE9)), 0xE9}, {QString(QChar(0x20AC)), 0x80},
+               {QString(QChar(0x2122)), 0x99}, {QString(QChar(0x0141)), '?'}, {QString::fromUtf8("\xf0\x9f\x98\x80"), '?'}};
+  for (const auto& c : cases) EXPECT_EQ(typed_byte(c.typed), c.byte) << c.typed.toStdString();
 }
 
 TEST_F(MainWindowTest, RunOfAProgramFileWithInputAnsweredInTheCommandBox) {

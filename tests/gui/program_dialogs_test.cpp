@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/output_buffer.h"
 #include "frontend/qt/dialog_units.h"
 #include "frontend/qt/dialogs/choosers.h"
 #include "frontend/qt/dialogs/input_form_dialog.h"
@@ -228,6 +229,52 @@ TEST(ProgramDialogsQt, InputFormOkButtonLargeFontsAndCancel) {
   cancelled.show();
   press_escape(&cancelled);
   EXPECT_EQ(cancelled.answer(), dialog_cancelled);
+}
+
+// Program text mixing valid UTF-8 with lone Windows-1252 bytes reads in every
+// dialog as the output box reads it, and a field left as it was shown gives
+// the program its own bytes back.
+TEST(ProgramDialogsQt, MixedTextReadsAsTheOutputBoxReadsIt) {
+  const std::string cases[] = {
+      "caf\xc3\xa9 \xe9t\xe9",           // UTF-8 e-acute beside Windows-1252 ones
+      "\x80 5 = \xe2\x82\xac 5",         // the euro sign both ways
+      "\xc3\xa9\xc3",                    // a sequence cut at the end
+      "\xf0\x9f\x98\x80 \x81 \x9d",     // beyond 16 bits; bytes the code page leaves undefined
+      "\xed\xa0\x80 \xc0\xaf \xe2\x82",  // a surrogate, an overlong form, a cut sequence
+      "plain",
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    const QString expected = QString::fromStdString(output_display_text(bytes));
+
+    MessageBoxDialog box(message_box_request{bytes, {bytes}, false}, nullptr);
+    EXPECT_EQ(box.message()->text(), expected);
+    EXPECT_EQ(box.buttons()[0]->text(), expected);
+
+    SelectDialog select(select_request{bytes, {bytes}, false}, nullptr);
+    EXPECT_EQ(select.prompt()->text(), expected);
+    EXPECT_EQ(select.list()->item(0)->text(), expected);
+
+    form_item_spec a;
+    a.label = a.target = "a";
+    dialog_form form;
+    int failed = 0;
+    ASSERT_EQ(inputdialog_layout({a}, false, form, failed), 0);
+    form.title = form.elements[0].label = form.elements[0].text = bytes;
+    RefuseOnce checker;
+    checker.presses = 1;  // accept at once
+    InputFormDialog dialog(form, checker, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), expected);
+    EXPECT_EQ(dialog.label(0)->text(), expected);
+    EXPECT_EQ(dialog.field(0)->text(), expected);
+    dialog.ok_button()->click();
+    EXPECT_EQ(form.elements[0].text, bytes);
+
+    InputFormDialog edited(form, checker, nullptr);
+    edited.field(0)->setText(edited.field(0)->text() + QChar(0xE9));
+    edited.ok_button()->click();  // typed text goes back as UTF-8
+    EXPECT_EQ(form.elements[0].text, output_display_text(bytes) + "\xc3\xa9");
+  }
 }
 
 int rescan_two(std::vector<std::string>& ports) {

@@ -66,8 +66,9 @@ InputFormDialog::InputFormDialog(dialog_form& form, FormChecker& checker, QWidge
 }
 
 void InputFormDialog::press(int button) {
+  // A field left as it was shown keeps the program's bytes.
   for (std::size_t i = 0; i < fields_.size(); ++i)
-    if (fields_[i]) form_.elements[i].text = dialog_bytes(fields_[i]->text());
+    if (fields_[i]) form_.elements[i].text = dialog_bytes(fields_[i]->text(), form_.elements[i].text);
   form_check check = checker_.check(form_, button);
   if (check.status == 1) {
     show_refusal(dialog_text(check.title), dialog_text(check.message));

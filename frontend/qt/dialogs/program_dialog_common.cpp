@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "ports/font_engine.h"
 
 namespace {
 
@@ -77,17 +76,6 @@ void center_window(QWidget& window) {
   const int x = (area.width() - outer.width()) / 2, y = (area.height() - outer.height()) / 2;
   window.move(area.x() + (x < 0 ? 0 : x), area.y() + (y < 0 ? 0 : y));
 }
-
-QString dialog_text(const std::string& bytes) {
-  QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  if (QByteArrayView(data).isValidUtf8()) return QString::fromUtf8(data);
-  QString text;
-  text.reserve(data.size());
-  for (char c : data) text += QChar(static_cast<char16_t>(cp1252_to_unicode(static_cast<unsigned char>(c))));
-  return text;
-}
-
-std::string dialog_bytes(const QString& text) { return text.toUtf8().toStdString(); }
 
 ModelessDialog::ModelessDialog(QWidget* parent) : QDialog(parent) {
   setModal(false);

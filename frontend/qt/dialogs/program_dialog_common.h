@@ -9,6 +9,7 @@
 #include <QString>
 #include <string>
 
+#include "frontend/qt/text_qt.h"
 #include "ports/dialog_port.h"
 
 // The dialogs' fonts: medium (18 pixels) and large (22 pixels) sans serif.
@@ -22,10 +23,6 @@ QFont template_font(int point_size);
 // far edges and never above or left of the area. The frame of a window not
 // yet shown is taken to be that of the application's framed windows.
 void center_window(QWidget& window);
-
-// Texts cross the port as bytes: UTF-8 where valid, else Windows-1252.
-QString dialog_text(const std::string& bytes);
-std::string dialog_bytes(const QString& text);
 
 // A dialog the program waits for in its own loop. answer() is
 // dialog_still_open while it is shown, then the answer it closed with.
