@@ -149,7 +149,7 @@ int read_polypoints(int& index) {
   if (type != ITEM_NUMERIC_ARRAY || !item.array) return report_error(285);
   const array_entry& a = *item.array;
   if (a.dimension_count != 2 || a.dimension_sizes[1] != 2) return report_error(286);
-  index = static_cast<int>(item.array - array_table);
+  index = static_cast<int>(item.array - tables().array_table);
   return 0;
 }
 

@@ -93,8 +93,8 @@ void turn_own(double& x, double& y) {
 // The array at index when it is still the numeric array of two columns that
 // POLYPOINTS named, else null.
 const array_entry* point_array(int index) {
-  if (index < 0 || static_cast<std::uint32_t>(index) >= array_count) return nullptr;
-  const array_entry& a = array_table[index];
+  if (index < 0 || static_cast<std::uint32_t>(index) >= tables().array_count) return nullptr;
+  const array_entry& a = tables().array_table[index];
   if (a.type != ITEM_DOUBLE || a.dimension_count != 2 || a.dimension_sizes[1] != 2 || !a.data) return nullptr;
   return &a;
 }

@@ -242,8 +242,8 @@ int shape_charoutline_to_array() {
   shapes.records.pop_back();
   --shapes.shape_count;
   const int index = shape_param.polypoints;
-  if (index < 0 || static_cast<std::uint32_t>(index) >= array_count) return report_error(287);
-  const array_entry& target = array_table[index];
+  if (index < 0 || static_cast<std::uint32_t>(index) >= tables().array_count) return report_error(287);
+  const array_entry& target = tables().array_table[index];
   if (target.type != ITEM_DOUBLE || target.dimension_count != 2 || target.dimension_sizes[1] != 2)
     return report_error(287);
   std::vector<graph_point> points;
@@ -255,12 +255,8 @@ int shape_charoutline_to_array() {
     data[2 * i].number = points[i].x;
     data[2 * i + 1].number = points[i].y;
   }
-  array_entry& a = array_table[index];
-  free_array_data(a);
-  a.data = data;
-  a.dimension_count = 2;
-  a.dimension_sizes[0] = static_cast<std::uint32_t>(n);
-  a.dimension_sizes[1] = 2;
+  const std::uint32_t sizes[2] = {static_cast<std::uint32_t>(n), 2};
+  tables_replace_array_block(index, data, 2, sizes);
   return 0;
 }
 

@@ -117,7 +117,8 @@ int assign_dim_sizes(const assignment_target& t) {
   if ((r = check_target_array(t, 6, false)) < 0) return r;
   for (std::uint32_t i = 0; i < 6; ++i) {
     double size = 0.0;
-    if (index >= 0 && i < array_table[index].dimension_count) size = array_table[index].dimension_sizes[i];
+    if (index >= 0 && i < tables().array_table[index].dimension_count)
+      size = tables().array_table[index].dimension_sizes[i];
     t.item->array->data[i].number = size;
   }
   return 0;
@@ -138,7 +139,7 @@ int assign_hexconvert(const assignment_target& t, int mode) {
   const long_number* n = list[0].value.long_value;
   if (!n) return target_error(t, 108);
   std::int64_t size = static_cast<std::int64_t>(n->exp) + 3;
-  if (!integer_mode && size < static_cast<std::int64_t>(long_precision) + 4) size = long_precision + 4;
+  if (!number_modes().integer_mode && size < static_cast<std::int64_t>(long_precision) + 4) size = long_precision + 4;
   if (size < 8) size = 8;
   if (size > 0x7FFFFFFF) return target_error(t, 159);
   char* text = static_cast<char*>(std::malloc(static_cast<std::size_t>(size)));
@@ -288,24 +289,26 @@ struct element_target {
 
 element_target remember_element_target(const expr_item& target, value_slot* slot) {
   element_target e{};
-  if (!target.array || !slot || target.array < array_table || target.array >= array_table + array_count) return e;
+  if (!target.array || !slot || target.array < tables().array_table ||
+      target.array >= tables().array_table + tables().array_count)
+    return e;
   e.active = true;
   e.shape = *target.array;
   e.slot = slot;
-  e.stamp = memo.stamp;
+  e.stamp = memo_now();
   return e;
 }
 
 // The element's slot in the array of that name as it stands now, or an error
 // (reported at the target) when the array is gone or no longer has it.
 int find_element_again(const element_target& e, assignment_target& t) {
-  if (!e.active || memo.stamp == e.stamp) return 0;
+  if (!e.active || memo_now() == e.stamp) return 0;
   const array_entry& was = e.shape;
   if (!was.data || e.slot < was.data || e.slot >= was.data + array_element_count(was)) return 0;
-  if (was.name_offset >= array_names_used) return target_error(t, err_subscript_out_range_or_invalid);
-  int found = find_array(array_names + was.name_offset);
+  if (was.name_offset >= tables().array_names_used) return target_error(t, err_subscript_out_range_or_invalid);
+  int found = find_array(tables().array_names + was.name_offset);
   if (found < 0) return target_error(t, err_subscript_out_range_or_invalid);
-  const array_entry& now = array_table[found];
+  const array_entry& now = tables().array_table[found];
   if (!now.data || now.type != was.type || now.dimension_count != was.dimension_count)
     return target_error(t, err_subscript_out_range_or_invalid);
   // The subscripts from the old shape, placed in the new one.

@@ -132,7 +132,7 @@ int read_jump_number(int allow_comma, jump_memo** memo = nullptr) {
   int found = get_statement_number(allow_comma);
   prescan_mode = saved_prescan;
   if (key != 0 && found == 1) {
-    entry = &jump_memos.store(key, ::memo.stamp);
+    entry = &jump_memos.store(key, memo_now());
     entry->number = statement_number;
     entry->end_column = static_cast<std::uint32_t>(scan_pointer - line_start);
     entry->index = -1;
@@ -233,8 +233,8 @@ int for_operand(int control_kind, int code, double* number, long_number** into) 
 int for_loops_running = 0;
 
 bool array_block_alive(const value_slot* data) {
-  for (std::uint32_t i = 0; i < array_count; ++i)
-    if (array_table[i].data == data) return true;
+  for (std::uint32_t i = 0; i < tables().array_count; ++i)
+    if (tables().array_table[i].data == data) return true;
   return false;
 }
 
@@ -691,7 +691,7 @@ int if_statements() {
   std::int32_t known_keyword = 0;
   const char* behind_keyword = nullptr;
   const char* const condition_start = scan_pointer;
-  const memo_stamp condition_stamp = memo.stamp;
+  const memo_stamp condition_stamp = memo_now();
   const condition_road road = run_remembered_condition(truth, known_keyword, behind_keyword);
   if (road != CONDITION_TAKEN) {
     int type = evaluate_expression_release_temps(0);

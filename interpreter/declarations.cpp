@@ -49,25 +49,7 @@ bool equals_word(const char* text, const char* word) { return strcasecmp(text, w
 
 int stmt_dim() { return declaration_list(GI_DIM); }
 
-int erase_arrays_named(const char* name) {
-  int erased = 0;
-  std::uint32_t i = 0;
-  while (i < array_count) {
-    // ERASE compares names exactly, unlike every other name lookup.
-    if (std::strcmp(array_name(array_table[i]), name) != 0) {
-      ++i;
-      continue;
-    }
-    free_array_data(array_table[i]);
-    std::memmove(&array_table[i], &array_table[i + 1], (array_count - i - 1) * sizeof(array_entry));
-    --array_count;
-    ++erased;
-  }
-  // The arrays behind the erased ones moved down: what was remembered of
-  // where an array stands is no longer true.
-  if (erased > 0) memo_changed();
-  return erased;
-}
+int erase_arrays_named(const char* name) { return tables_erase_arrays_named(name); }
 
 int stmt_erase() {
   for (;;) {
@@ -162,7 +144,6 @@ int stmt_float() {
   if (r < 0) return r;
   if (no_execute) return 0;
   long_set_float_mode();
-  memo_changed();
   if (r == 0) {
     set_predefined_double(PREDEF_FLOATINGPTLENGTH, long_precision);
     return 0;
@@ -179,23 +160,20 @@ int stmt_float() {
 int stmt_integer() {
   if (!no_execute) {
     long_set_integer_mode();
-    memo_changed();
   }
   return 0;
 }
 
 int stmt_degrees() {
   if (!no_execute) {
-    degrees_mode = 1;
-    memo_changed();
+    set_degrees_mode(1);
   }
   return 0;
 }
 
 int stmt_radians() {
   if (!no_execute) {
-    degrees_mode = 0;
-    memo_changed();
+    set_degrees_mode(0);
   }
   return 0;
 }

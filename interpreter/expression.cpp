@@ -32,7 +32,7 @@
 
 int expression_depth = 0;
 int evaluation_depth = 0;
-array_entry* last_array_entry = nullptr;
+const array_entry* last_array_entry = nullptr;
 
 ending_keyword expression_ending;
 
@@ -85,7 +85,7 @@ int store_long_result(expr_item& left, long_number* result, int normalize_mode) 
   return ITEM_LONG;
 }
 
-int rounding_mode() { return integer_mode ? 0 : 1; }
+int rounding_mode() { return number_modes().integer_mode ? 0 : 1; }
 
 // ---------------------------------------------------------------- pass 1
 
@@ -190,7 +190,8 @@ int raise_to_power(expr_item* table, int& count, int* changed) {
       if (!std::isfinite(value)) return report_error_at(table[i].column, err_power_or_root_error_result);
       left.value.number = value;
     } else {
-      if (integer_mode) return report_error_at(table[i].column, err_rizozira_operation_only_valid_in_162);
+      if (number_modes().integer_mode)
+        return report_error_at(table[i].column, err_rizozira_operation_only_valid_in_162);
       std::int64_t stamp = 0;
       long_timer_begin(LONG_TIMER_POWER, stamp);
       int result = long_power_items(left, right, table[i].column);
@@ -376,7 +377,7 @@ int deliver_result(expr_item& item) {
     case ITEM_LONG: {
       long_number* value = item.value.long_value;
       int result;
-      if (!integer_mode && value && value->len > long_precision)
+      if (!number_modes().integer_mode && value && value->len > long_precision)
         result = long_round_copy(value, long_accumulator, long_precision);
       else
         result = long_move(value, long_accumulator);
@@ -617,8 +618,8 @@ memo_table<expression_memo, 2048> expression_memos;
 
 // Whether the modes leave literals and doubles alone, as the memo assumes.
 bool fast_modes() {
-  return !long_all_mode && !integer_mode && !long_old_convert && !long_timer_flags[LONG_TIMER_CONVERT] &&
-         field_count == 0;
+  const number_modes_state& m = number_modes();
+  return !m.long_all_mode && !m.integer_mode && !m.long_old_convert && !m.convert_timed && tables().field_count == 0;
 }
 
 // Whether every built-in call among the items of memo (recorded on the line
@@ -644,7 +645,7 @@ struct expression_recorder {
 
   void start(memo_key at, int flags) {
     key = at;
-    stamp = ::memo.stamp;
+    stamp = memo_now();
     usable = key != 0 && fast_modes();
     memo.count = 0;
     memo.flags = static_cast<std::uint16_t>(flags);
@@ -708,7 +709,7 @@ struct expression_recorder {
         std::size_t length = item.array != nullptr ? element_name_length(item_start) : 0;
         if (length > 0 && length <= max_name_length) {
           f.kind = FAST_ELEMENT;
-          f.variable = static_cast<std::int32_t>(item.array - array_table);
+          f.variable = static_cast<std::int32_t>(item.array - tables().array_table);
           f.name_length = static_cast<std::uint8_t>(length);
         }
       }
@@ -809,17 +810,17 @@ struct expression_recorder {
   // is in the variable table and its text is that variable's name (a
   // function's result also leaves a slot behind).
   static int simple_variable(const char* item_start, std::uint32_t type = ITEM_DOUBLE) {
-    if (item_is_parameter || current_value_slot == nullptr || variable_count == 0) return -1;
+    if (item_is_parameter || current_value_slot == nullptr || tables().variable_count == 0) return -1;
     const auto* slot_bytes = reinterpret_cast<const unsigned char*>(current_value_slot);
-    const auto* base = reinterpret_cast<const unsigned char*>(&variable_table[0].value);
+    const auto* base = reinterpret_cast<const unsigned char*>(&variable_value(0));
     if (slot_bytes < base) return -1;
     std::size_t distance = static_cast<std::size_t>(slot_bytes - base);
     if (distance % sizeof(variable_entry) != 0) return -1;
     std::size_t index = distance / sizeof(variable_entry);
-    if (index >= variable_count || variable_table[index].type != type) return -1;
+    if (index >= tables().variable_count || tables().variable_table[index].type != type) return -1;
     std::size_t length = static_cast<std::size_t>(scan_pointer - item_start);
     if (length == 0 || length > 60 ||
-        !names_equal(std::string_view(item_start, length), variable_name(variable_table[index])))
+        !names_equal(std::string_view(item_start, length), variable_name(tables().variable_table[index])))
       return -1;
     return static_cast<int>(index);
   }
@@ -855,7 +856,7 @@ struct expression_recorder {
       if (k % 2 == 0 && f.kind != FAST_STRING_VARIABLE && f.kind != FAST_STRING_LITERAL &&
           !(f.kind == FAST_FUNCTION && pure_string_function(f.variable)))
         memo.string_joins = false;
-      if ((f.kind == FAST_VARIABLE || f.kind == FAST_STRING_VARIABLE) && user_function_count > 0 &&
+      if ((f.kind == FAST_VARIABLE || f.kind == FAST_STRING_VARIABLE) && tables().user_function_count > 0 &&
           is_user_function_parameter_name(std::string_view(line_start + f.line_column, f.name_length)))
         memo.calls |= call_hideable;
     }
@@ -884,7 +885,7 @@ inline bool calls_agree(const expression_memo& memo) {
 // The remembered expression for key when it still holds, else null.
 [[gnu::noinline]] const expression_memo* remembered_expression(memo_key key, int flags) {
   const expression_memo* memo = expression_memos.find(key);
-  if (!memo || memo->flags != flags || !calls_agree(*memo) || !fast_modes()) return nullptr;
+  if (!memo || memo->flags != flags || !calls_agree(*memo)) return nullptr;
   return memo;
 }
 
@@ -1046,7 +1047,7 @@ int read_ending_item(const expression_memo& memo, int flags) {
 template <bool parameters>
 [[gnu::always_inline]] inline value_slot& operand_slot(const fast_item& f) {
   if (parameters && f.kind == FAST_PARAMETER) return parameter_slot(f.variable);
-  return variable_table[f.variable].value;
+  return variable_value(f.variable);
 }
 
 // Whether the operand is a variable or, where the memo holds parameters, a
@@ -1200,7 +1201,7 @@ constexpr int elements_not_plain = -100002;
   for (int k = 0; k < memo.count; k += 2) {
     const fast_item& f = memo.items[k];
     if (f.kind == FAST_VARIABLE) {
-      value_slot& slot = variable_table[f.variable].value;
+      value_slot& slot = variable_value(f.variable);
       operands[k] = slot.number;
       leave_variable(&slot, f.after);
     } else if (f.kind == FAST_ELEMENT) {
@@ -1227,7 +1228,7 @@ constexpr int elements_not_plain = -100002;
 // The text of a string variable's or string literal's item.
 inline std::string_view string_operand_text(const fast_item& f) {
   if (f.kind == FAST_STRING_VARIABLE) {
-    const char* const text = string_space_text(variable_table[f.variable].value.string_offset);
+    const char* const text = string_space_text(tables().variable_table[f.variable].value.string_offset);
     return {text, strnlen(text, max_string_length)};
   }
   return {line_start + f.line_column + 1, f.name_length};
@@ -1236,7 +1237,7 @@ inline std::string_view string_operand_text(const fast_item& f) {
 // The same, read as reading it leaves the scan state (a variable's slot and
 // the character behind it).
 inline std::string_view take_string_operand(const fast_item& f) {
-  if (f.kind == FAST_STRING_VARIABLE) leave_variable(&variable_table[f.variable].value, f.after);
+  if (f.kind == FAST_STRING_VARIABLE) leave_variable(&variable_value(f.variable), f.after);
   return string_operand_text(f);
 }
 
@@ -1395,7 +1396,7 @@ int evaluate_remembered(const expression_memo& found, int flags, expr_item* tabl
   expression_memo memo;
   std::memcpy(static_cast<void*>(&memo), &found,
               offsetof(expression_memo, items) + found.count * sizeof(fast_item));
-  const memo_stamp stamp = ::memo.stamp;
+  const memo_stamp stamp = memo_now();
   bool all_double = true;
   // The name an item leaves in current_name is always replaced by the item
   // that ends the expression (get_item empties it first), so names are not
@@ -1414,10 +1415,10 @@ int evaluate_remembered(const expression_memo& found, int flags, expr_item* tabl
       case FAST_VARIABLE: {
         // Variables are only appended until the table is reset (checked by
         // the memo), so the index and the type still hold.
-        variable_entry& entry = variable_table[f.variable];
+        value_slot& slot = variable_value(f.variable);
         item.type = ITEM_DOUBLE;
-        item.value.number = entry.value.number;
-        leave_variable(&entry.value, f.after);
+        item.value.number = slot.number;
+        leave_variable(&slot, f.after);
         break;
       }
       case FAST_LITERAL: {
@@ -1460,7 +1461,7 @@ int evaluate_remembered(const expression_memo& found, int flags, expr_item* tabl
         }
         scan_pointer = line_start + f.line_column;
         int result;
-        if (f.kind == FAST_ELEMENT && static_cast<std::uint32_t>(f.variable) < array_count) {
+        if (f.kind == FAST_ELEMENT && static_cast<std::uint32_t>(f.variable) < tables().array_count) {
           result = get_element_item(item, f.variable, f.name_length, flags);
         } else if (f.kind == FAST_FUNCTION) {
           result = get_function_item(item, f.variable, f.name_length);
@@ -1548,7 +1549,7 @@ bool remembered_string_value(const expression_memo& memo, plain_value& out) {
   out.has_variable = f.kind == FAST_STRING_VARIABLE;
   if (out.has_variable) {
     out.after = f.after;
-    out.slot = &variable_table[f.variable].value;
+    out.slot = &variable_value(f.variable);
   }
   out.is_string = true;
   out.text = operand.data();
@@ -1607,10 +1608,10 @@ bool remembered_plain_value(memo_key key, int flags, plain_value& out, bool stri
   for (int k = 0; k < memo->count; k += 2) {  // the operands of a plain expression
     const fast_item& f = memo->items[k];
     if (f.kind == FAST_VARIABLE) {
-      operands[k] = variable_table[f.variable].value.number;
+      operands[k] = tables().variable_table[f.variable].value.number;
       out.has_variable = true;
       out.after = f.after;
-      out.slot = &variable_table[f.variable].value;
+      out.slot = &variable_value(f.variable);
     } else {
       operands[k] = f.value;
       out.literal_column = f.line_column;
@@ -1648,7 +1649,7 @@ inline bool compiled_plain_value(const compiled_item* items, int count, double& 
   double operands[fast_items_max];
   for (int k = 0; k < count; k += 2) {
     const compiled_item& c = items[k];
-    operands[k] = c.kind == FAST_VARIABLE ? variable_table[c.index].value.number : c.value;
+    operands[k] = c.kind == FAST_VARIABLE ? tables().variable_table[c.index].value.number : c.value;
   }
   return combine_items(count, items, operands, out);
 }
@@ -1770,8 +1771,8 @@ bool compile_text_number(const char* name_end, int token, compiled_value& pool, 
 
 bool compile_element(const char* name_at, std::size_t name_length, int array_index, compiled_value& pool,
                      compiled_item& element, const char*& after, std::uint32_t& room) {
-  if (array_index < 0 || static_cast<std::uint32_t>(array_index) >= array_count) return false;
-  const array_entry& entry = array_table[array_index];
+  if (array_index < 0 || static_cast<std::uint32_t>(array_index) >= tables().array_count) return false;
+  const array_entry& entry = tables().array_table[array_index];
   if (entry.type != ITEM_DOUBLE || !entry.data) return false;
   element = compiled_item{};
   element.kind = FAST_ELEMENT;
@@ -1781,7 +1782,7 @@ bool compile_element(const char* name_at, std::size_t name_length, int array_ind
 }
 
 value_slot* compiled_element_slot(const compiled_value& pool, const compiled_item& element) {
-  const array_entry& entry = array_table[element.index];
+  const array_entry& entry = tables().array_table[element.index];
   if (entry.type != ITEM_DOUBLE || !entry.data || entry.dimension_count != element.count) return nullptr;
   const compiled_item* cell = pool.subscripts + element.first;
   std::size_t index = 0;
@@ -1898,7 +1899,7 @@ namespace {
 // The text of a compiled string item (a variable or a literal).
 inline std::string_view compiled_text(const compiled_item& c) {
   if (c.kind == FAST_STRING_VARIABLE) {
-    const char* const text = string_space_text(variable_table[c.index].value.string_offset);
+    const char* const text = string_space_text(tables().variable_table[c.index].value.string_offset);
     return {text, strnlen(text, max_string_length)};
   }
   return {line_start + c.index + 1, c.first};
@@ -1931,7 +1932,7 @@ bool compiled_arguments(const compiled_value& pool, const compiled_item& call, p
 }  // namespace
 
 bool take_compiled_join(const compiled_value& value) {
-  if (no_execute || !fast_modes()) return false;
+  if (no_execute) return false;
   // The arguments of the calls first, and the room evaluate_string_joins
   // asks for before it reads anything.
   pure_argument arguments[compiled_items_max / 2 + 1][3];
@@ -2021,7 +2022,6 @@ bool compiled_text_number(const compiled_value& pool, const compiled_item& c, do
 }  // namespace
 
 bool compiled_value_of(const compiled_value& value, double& out, std::uint64_t& room, std::uint64_t& need) {
-  if (!fast_modes()) return false;
   room = value.room;
   need = value.need;
   // A lone literal gives its remembered value, as small_literal_result does.
@@ -2033,7 +2033,7 @@ bool compiled_value_of(const compiled_value& value, double& out, std::uint64_t& 
   for (int k = 0; k < value.count; k += 2) {
     const compiled_item& c = value.items[k];
     if (c.kind == FAST_VARIABLE) {
-      operands[k] = variable_table[c.index].value.number;
+      operands[k] = tables().variable_table[c.index].value.number;
     } else if (c.kind == FAST_ELEMENT) {
       const value_slot* slot = compiled_element_slot(value, c);
       if (!slot) return false;

@@ -65,7 +65,7 @@ int file_input(int line_flag, int probe_flag);
 // file_input_long_number converts into long_accumulator and returns 14;
 // file_input_long_text spreads the text over a whole string array.
 int file_input_long_number(char** text);
-int file_input_long_text(array_entry* target, char** text);
+int file_input_long_text(const array_entry* target, char** text);
 
 // Parses a record header "Length=N" (word in any case, N decimal digits, no
 // sign, 1..max_long_record_length). 0 with N, or the error code to report:

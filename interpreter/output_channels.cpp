@@ -326,8 +326,9 @@ int file_get_number(int kind, int line_input) {
 void load_printformat() {
   print_format_is_default = 0;
   int index = find_variable("printformat$$");
-  if (index >= 0 && variable_table[index].type == ITEM_STRING && variable_table[index].value.string_offset != 0) {
-    set_format(string_space_text(variable_table[index].value.string_offset));
+  if (index >= 0 && tables().variable_table[index].type == ITEM_STRING &&
+      tables().variable_table[index].value.string_offset != 0) {
+    set_format(string_space_text(tables().variable_table[index].value.string_offset));
     return;
   }
   set_format(predefined_string(PREDEF_DEFAULTPRINTFORMAT));
@@ -338,8 +339,8 @@ void load_printtabs() {
   if (!channel_in_range(current_channel)) return;
   double zone = predefined_variables[PREDEF_DEFAULTPRINTTABS].value.number;
   int index = find_variable("printtabs");
-  if (index >= 0 && variable_table[index].type == ITEM_DOUBLE) {
-    double value = std::trunc(variable_table[index].value.number);
+  if (index >= 0 && tables().variable_table[index].type == ITEM_DOUBLE) {
+    double value = std::trunc(tables().variable_table[index].value.number);
     if (value >= 1 && value < 80) zone = value;
   }
   if (!(zone >= 1 && zone < 80)) zone = default_zone_width;

@@ -58,7 +58,7 @@ bool run_remembered_assignment(memo_key key) {
     if (!take_compiled_join(known->value)) return false;
     math_error_flag = 0;
     expression_depth = 0;
-    remembered_statement_result = assign_string_variable(&variable_table[known->variable].value, 0);
+    remembered_statement_result = assign_string_variable(&variable_value(known->variable), 0);
     if (remembered_statement_result > 0) remembered_statement_result = 0;
     scan_pointer = line_start + known->value.end_column;
     return true;
@@ -71,7 +71,7 @@ bool run_remembered_assignment(memo_key key) {
     slot = compiled_element_slot(known->value, known->element);
     if (!slot) return false;
   } else {
-    slot = &variable_table[known->variable].value;
+    slot = &variable_value(known->variable);
   }
   const std::uint64_t reach = temp_strings_used + room;
   if (temp_strings_used + need > temp_strings_size) return false;
@@ -85,7 +85,7 @@ bool run_remembered_assignment(memo_key key) {
 }
 
 void remember_assignment(const char* name_at, memo_stamp stamp) {
-  if (unremembered_assignment == 0 || memo.stamp != stamp || memo.off || no_execute || user_call_chain != nullptr)
+  if (unremembered_assignment == 0 || memo_now() != stamp || memo.off || no_execute || user_call_chain != nullptr)
     return;
   const memo_key key = memo_key_at(name_at);
   const memo_key line_key = memo_key_at(line_start);
@@ -145,7 +145,7 @@ condition_road run_remembered_condition(int& truth, std::int32_t& keyword, const
 
 void remember_condition(const char* start, memo_stamp stamp, std::int32_t keyword, const char* keyword_at,
                         const char* behind_keyword) {
-  if (memo.stamp != stamp || memo.off || no_execute || user_call_chain != nullptr) return;
+  if (memo_now() != stamp || memo.off || no_execute || user_call_chain != nullptr) return;
   const memo_key key = memo_key_at(start);
   if (key == 0 || start < line_start || start >= line_end || statement_memos.find(key)) return;
   statement_memo& found = statement_memos.store(key, stamp);

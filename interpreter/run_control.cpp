@@ -206,7 +206,7 @@ int fetch_program_line(std::uint32_t& length, char* buffer, std::uint32_t& next,
     const void* lf = std::memchr(program_buffer + start, '\n', program_length - start);
     if (lf) end = static_cast<std::uint32_t>(static_cast<const char*>(lf) - program_buffer) + 1;  // the LF belongs to the line
     if (end <= memo.text_limit) {
-      line_record& record = line_records.store(make_memo_key(memo.epoch, start), memo.stamp);
+      line_record& record = line_records.store(make_memo_key(memo.epoch, start), memo_now());
       record = line_record{};
       record.end = end;
       known = &record;
@@ -451,7 +451,7 @@ bool same_blocks(const block_state& a, const block_state& b) { return std::memcm
 // The key of a run starting at scan_pointer, or 0 when runs may not be
 // remembered here.
 memo_key skipped_run_key() {
-  if (!no_execute || user_call_chain != nullptr || field_count > 0) return 0;
+  if (!no_execute || user_call_chain != nullptr || tables().field_count > 0) return 0;
   return memo_key_at(scan_pointer);
 }
 
@@ -488,7 +488,7 @@ class skipped_run_recorder {
 
   void start(memo_key key) {
     key_ = key;
-    stamp_ = memo.stamp;
+    stamp_ = memo_now();
     blocks_at_start_ = blocks;
     base_ = temp_strings_used;
     saved_peak_ = temp_strings_peak;
@@ -698,7 +698,7 @@ int process_statement() {
   }
 
   passed_over_assignment = false;
-  const memo_stamp statement_stamp = memo.stamp;  // (an assignment run is remembered under it)
+  const memo_stamp statement_stamp = memo_now();  // (an assignment run is remembered under it)
   unremembered_assignment = 0;
   expr_item item;
   int result = 0;
@@ -883,7 +883,7 @@ int run_loaded_program() {
   output_column = 0;
   long_modes_run_start();
   data_reset_reading_state();
-  degrees_mode = 0;
+  set_degrees_mode(0);
   datetime_run_start(chain_keepdata);
   program_offset = 0;
   blocks.loop_line_offset = blocks.loop_statement_column = 0;
@@ -975,8 +975,7 @@ int run_program() {
       debug_reset_options();
     }
     if (!chaining && !chain_keepdata) set_long_all_mode(0);
-    degrees_mode = 0;
-    memo_changed();
+    set_degrees_mode(0);
     if (run_mode == RUN_MODE_LOAD_ONLY) {
       restore_working_folder();
       return scanned;

@@ -126,7 +126,7 @@ int fetch_predefined(expr_item& item, int index) {
   current_value_slot = nullptr;
   const predefined_variable& variable = predefined_variables[index];
   if (variable.type == ITEM_DOUBLE) {
-    if (long_all_mode && (index == PREDEF_PI || index == PREDEF_EULER)) {
+    if (number_modes().long_all_mode && (index == PREDEF_PI || index == PREDEF_EULER)) {
       int result = index == PREDEF_PI ? long_pi(long_accumulator, long_precision)
                                       : long_e(long_accumulator, long_precision);
       if (result < 0) return result;
@@ -148,7 +148,7 @@ int fetch_predefined(expr_item& item, int index) {
 int fetch_long(const long_number* value, bool integer_cut) {
   int result = long_copy(value, long_accumulator);
   if (result < 0) return result;
-  if (integer_cut && integer_mode) long_fix(long_accumulator);
+  if (integer_cut && number_modes().integer_mode) long_fix(long_accumulator);
   return ITEM_LONG;
 }
 
@@ -236,7 +236,7 @@ void set_element_name(const char* name, int count, const double* subscripts) {
 
 // An array element: subscripts, address, value.
 int array_element(expr_item& item, int array_index, int flags) {
-  array_entry& entry = array_table[array_index];
+  const array_entry& entry = tables().array_table[array_index];
   temp_level_guard levels;
   // get_parameter_list fills the subscripts it reads and nothing past count
   // is used, so the room is not cleared first (this runs on every access).
@@ -390,7 +390,7 @@ int indirect_name(expr_item& item, char (&name)[max_name_length + 1]) {
 // answer is always what a fresh search gives.
 struct name_resolution {
   std::uint64_t key[3];   // folded name, zero-padded (0 in key[0]: empty)
-  memo_stamp stamp;       // memo.stamp when the parts below were found
+  memo_stamp stamp;       // memo_now() when the parts below were found
   name_tokens tokens;
   std::int32_t array;     // first array of the name, -1 none, unknown_index not looked for
   std::int32_t variable;  // first variable of the name, -1 none, unknown_index not looked for
@@ -401,8 +401,8 @@ folded_name_cache<name_resolution, 512> resolutions;
 
 // Forgets what the entry knows when the tables changed since it was found.
 void refresh_resolution(name_resolution& entry, std::string_view name) {
-  if (entry.stamp == memo.stamp) return;
-  entry.stamp = memo.stamp;
+  if (entry.stamp == memo_now()) return;
+  entry.stamp = memo_now();
   entry.tokens = lookup_name_tokens(name);
   entry.array = unknown_index;
   entry.variable = unknown_index;
@@ -497,7 +497,7 @@ struct memo_note {
 // Stores what the name at key turned out to be, found under stamp (the
 // memo stamp when get_item began: a call made since may have changed it).
 void memo_store(memo_key key, memo_stamp stamp, const memo_note& note, int flags, std::size_t length) {
-  if (key == 0 || note.kind == MEMO_EMPTY || length > 255 || memo.stamp != stamp) return;
+  if (key == 0 || note.kind == MEMO_EMPTY || length > 255 || memo_now() != stamp) return;
   item_memo& entry = item_memos.store(key, stamp);
   entry.index = note.index;
   entry.item_type = note.item_type;
@@ -506,9 +506,9 @@ void memo_store(memo_key key, memo_stamp stamp, const memo_note& note, int flags
   entry.kind = note.kind;
   entry.flagged = note.flagged;
   entry.after = char_after_name;
-  entry.unhidden = note.kind == MEMO_VARIABLE &&
-                   (user_function_count == 0 ||
-                    !is_user_function_parameter_name(std::string_view(current_name, length)));
+  entry.unhidden =
+      note.kind == MEMO_VARIABLE &&
+      (tables().user_function_count == 0 || !is_user_function_parameter_name(std::string_view(current_name, length)));
 }
 
 // The entry for key when it still holds under these flags, else null.
@@ -526,7 +526,7 @@ inline const item_memo* memo_find(memo_key key, int flags) {
     case MEMO_PARAMETER:
       return entry;
     case MEMO_VARIABLE:
-      return field_count > 0 ? nullptr : entry;  // a FIELD of the name would come first
+      return tables().field_count > 0 ? nullptr : entry;  // a FIELD of the name would come first
     default:
       return nullptr;
   }
@@ -607,7 +607,7 @@ int keyword_item(expr_item& item, const char* name, std::size_t length, int flag
     note.index = token;
     return call_function(item, token, name);
   }
-  int index = user_function_count > 0 ? find_user_function(name) : -1;
+  int index = tables().user_function_count > 0 ? find_user_function(name) : -1;
   if (index >= 0) {
     if (flags & GI_DEF_NAME) {
       set_current_name(name);
@@ -666,15 +666,15 @@ int plain_name(expr_item& item, const char* name, int flags, name_resolution* re
   if (!(flags & GI_UNEVALUATED) && field_resolution_depth == 0) {
     field_definition* definition = nullptr;
     int index = 0;
-    if (field_count > 0 && find_field_variable(name, &definition, &index))
+    if (tables().field_count > 0 && find_field_variable(name, &definition, &index))
       return field_variable(item, definition, index, flags);
   }
   int index = resolved_variable(resolution, name);
   if (index >= 0) {
     note.kind = MEMO_VARIABLE;
     note.index = index;
-    variable_entry& entry = variable_table[index];
-    current_value_slot = &entry.value;
+    const variable_entry& entry = tables().variable_table[index];
+    current_value_slot = &variable_value(static_cast<std::uint32_t>(index));
     // LONG passed over, like DIM: the variable an earlier pass made is no error.
     if ((flags & GI_LONG) && no_execute) return static_cast<int>(entry.type);
     if (flags & GI_LONG) return report_error_at(item.column, err_variable_already_defined);
@@ -770,7 +770,7 @@ constexpr int memo_missed = -100000;  // not an error code: the name is scanned 
 // scanner's state as array_element leaves it. memo_missed, with nothing
 // changed, otherwise: array_element then reads it, and reports what is wrong.
 [[gnu::noinline]] int remembered_element(expr_item& item, int array_index, int flags, bool name_unused) {
-  array_entry& entry = array_table[array_index];
+  const array_entry& entry = tables().array_table[array_index];
   remembered_list list;
   if (!read_remembered_list(list, false) || list.count != static_cast<int>(entry.dimension_count)) return memo_missed;
   double subscripts[max_parameters];
@@ -868,7 +868,7 @@ int call_with_list(expr_item& item, int token, int definition, const remembered_
   if (user) user_function_index = definition;
   function_name_column = static_cast<int>(item.column);
   const bool pure_call = !user && list.count == 1 && arguments[0].type == ITEM_DOUBLE && !no_execute &&
-                         !long_all_mode && pure_numeric_function(token);
+                         !number_modes().long_all_mode && pure_numeric_function(token);
   int result = pure_call ? pure_numeric_call(token, arguments[0]) : do_function(token, arguments, list.count);
   levels.restore();
   if (result < 0) return report_error_at(item.column, err_return_do_function);
@@ -947,8 +947,8 @@ int remembered_item(expr_item& item, const item_memo& memo, int flags, bool name
         }
       }
       if (memo.kind == MEMO_PARAMETER) break;  // no call has it now
-      variable_entry& entry = variable_table[memo.index];
-      current_value_slot = &entry.value;
+      const variable_entry& entry = tables().variable_table[memo.index];
+      current_value_slot = &variable_value(memo.index);
       return fetch_slot(item, entry.value, entry.type, flags, false, true);
     }
     case MEMO_ELEMENT: {
@@ -988,8 +988,8 @@ void read_call_name(expr_item& item, const char* name_at, std::size_t name_lengt
 }  // namespace
 
 bool peek_plain_element(const char* name_at, std::size_t name_length, int array_index, plain_element& out) {
-  if (array_index < 0 || static_cast<std::uint32_t>(array_index) >= array_count) return false;
-  array_entry& entry = array_table[array_index];
+  if (array_index < 0 || static_cast<std::uint32_t>(array_index) >= tables().array_count) return false;
+  const array_entry& entry = tables().array_table[array_index];
   if (entry.type != ITEM_DOUBLE || !entry.data) return false;
   const char* p = blanks_passed(name_at + name_length);
   remembered_list& list = out.list;
@@ -1015,13 +1015,14 @@ bool peek_assignment_target(const char* name_at, assignment_target_name& out) {
   if (!memo || memo->index < 0) return false;
   out.string = false;
   if (memo->kind == MEMO_VARIABLE) {
-    if (static_cast<std::uint32_t>(memo->index) >= variable_count) return false;
-    const std::uint32_t type = variable_table[memo->index].type;
+    if (static_cast<std::uint32_t>(memo->index) >= tables().variable_count) return false;
+    const std::uint32_t type = tables().variable_table[memo->index].type;
     if (type != ITEM_DOUBLE && type != ITEM_STRING) return false;
     out.array = false;
     out.string = type == ITEM_STRING;
   } else if (memo->kind == MEMO_ELEMENT) {
-    if (static_cast<std::uint32_t>(memo->index) >= array_count || array_table[memo->index].type != ITEM_DOUBLE)
+    if (static_cast<std::uint32_t>(memo->index) >= tables().array_count ||
+        tables().array_table[memo->index].type != ITEM_DOUBLE)
       return false;
     out.array = true;
   } else {
@@ -1163,7 +1164,7 @@ template <bool double_targets>
   // marks, operators) applies to a letter, and DATA values are never
   // remembered. The remembered road is kept small: the rest is read_item.
   const memo_key key = is_letter(c) ? item_key(flags) : 0;
-  const memo_stamp stamp = memo.stamp;
+  const memo_stamp stamp = memo_now();
   if (key != 0) {
     if (const item_memo* memo = memo_find(key, flags)) {
       // The two kinds met most, as remembered_item takes them.
@@ -1174,14 +1175,14 @@ template <bool double_targets>
       }
       if (double_targets &&
           (memo->kind == MEMO_ELEMENT ||
-           (memo->kind == MEMO_VARIABLE && (variable_table[memo->index].type == ITEM_DOUBLE ||
-                                            variable_table[memo->index].type == ITEM_STRING))) &&
+           (memo->kind == MEMO_VARIABLE && (tables().variable_table[memo->index].type == ITEM_DOUBLE ||
+                                            tables().variable_table[memo->index].type == ITEM_STRING))) &&
           run_remembered_assignment(key))
         return remembered_statement_item;
-      if (memo->kind == MEMO_VARIABLE && variable_table[memo->index].type == ITEM_DOUBLE &&
+      if (memo->kind == MEMO_VARIABLE && tables().variable_table[memo->index].type == ITEM_DOUBLE &&
           (user_call_chain == nullptr || memo->unhidden)) {
         take_remembered_name(*memo);
-        value_slot& slot = variable_table[memo->index].value;
+        value_slot& slot = variable_value(memo->index);
         current_value_slot = &slot;
         double_accumulator = slot.number;
         item.type = ITEM_DOUBLE;
@@ -1189,11 +1190,11 @@ template <bool double_targets>
         return double_targets && memo->after == '=' ? double_target_item : static_cast<int>(ITEM_DOUBLE);
       }
       if (double_targets && memo->kind == MEMO_VARIABLE && memo->after == '=' &&
-          variable_table[memo->index].type == ITEM_STRING && (user_call_chain == nullptr || memo->unhidden)) {
+          tables().variable_table[memo->index].type == ITEM_STRING && (user_call_chain == nullptr || memo->unhidden)) {
         // A simple string variable as an assignment's target: read as
         // fetch_slot reads it (its text in the accumulator).
         take_remembered_name(*memo);
-        value_slot& slot = variable_table[memo->index].value;
+        value_slot& slot = variable_value(memo->index);
         current_value_slot = &slot;
         set_accumulator_text(string_space_text(slot.string_offset));
         item.type = ITEM_STRING;
@@ -1331,7 +1332,7 @@ int read_item(expr_item& item, int flags, char c, memo_key key, memo_stamp stamp
     }
     int index = resolved_array(resolution, std::string_view(name, static_cast<std::size_t>(length)));
     if (index >= 0) {
-      array_entry& entry = array_table[index];
+      const array_entry& entry = tables().array_table[index];
       current_value_slot = nullptr;
       item.array = &entry;
       item.type = entry.type == ITEM_STRING ? ITEM_STRING_ARRAY

@@ -87,7 +87,7 @@ struct remembered_list {
 // reading it finds.
 struct plain_element {
   remembered_list list;
-  array_entry* entry;
+  const array_entry* entry;
   value_slot* slot;
   bool has_text;  // a subscript leaves a literal's text in the string accumulator
 };
