@@ -928,12 +928,12 @@ int remembered_item(expr_item& item, const item_memo& memo, int flags, bool name
       return remembered_call(item, memo, length);
     case MEMO_PARAMETER:
     case MEMO_VARIABLE: {
-      const user_call_frame* frame = user_call_chain;
+      user_call_frame* frame = user_call_chain;
       if (memo.kind == MEMO_PARAMETER && frame && frame->index == static_cast<std::uint32_t>(memo.index)) {
         // The innermost call runs the definition the parameter was found
         // in: the name finds the same position in it.
-        const user_param_value& parameter = frame->params[memo.item_type];
-        current_value_slot = const_cast<value_slot*>(&parameter.value);
+        user_param_value& parameter = frame->params[memo.item_type];
+        current_value_slot = &parameter.value;
         item_is_parameter = 1;
         return fetch_slot(item, parameter.value, parameter.type, flags, true, false);
       }
