@@ -39,12 +39,16 @@ memo_table<statement_memo, 4096> statement_memos;
 }  // namespace
 
 memo_key unremembered_assignment = 0;
+
+namespace {
+
 int remembered_statement_result = 0;
 
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The assignment whose target's name starts at scan_pointer (key its key),
+// run from memory as run_remembered_statement tells.
 bool run_remembered_assignment(memo_key key) {
-  // (Passed over or inside a call, an assignment is neither run from memory
-  // nor remembered.)
-  if (no_execute || user_call_chain != nullptr) return false;
   const statement_memo* known = statement_memos.find(key);
   if (!known) {
     unremembered_assignment = key;
@@ -84,8 +88,22 @@ bool run_remembered_assignment(memo_key key) {
   return true;
 }
 
+}  // namespace
+
+bool run_remembered_statement(int& result) {
+  // (Passed over or inside a call, an assignment is neither run from memory
+  // nor remembered; with the memos off nothing is.)
+  if (memo.off || no_execute || user_call_chain != nullptr) return false;
+  skip_blanks();
+  if (scan_pointer >= line_end || !is_letter(*scan_pointer)) return false;
+  const memo_key key = memo_key_at(scan_pointer);
+  if (key == 0 || !run_remembered_assignment(key)) return false;
+  result = remembered_statement_result;
+  return true;
+}
+
 void remember_assignment(const char* name_at, memo_stamp stamp) {
-  if (unremembered_assignment == 0 || memo_now() != stamp || memo.off || no_execute || user_call_chain != nullptr)
+  if (unremembered_assignment == 0 || memo_now() != stamp || no_execute || user_call_chain != nullptr)
     return;
   const memo_key key = memo_key_at(name_at);
   const memo_key line_key = memo_key_at(line_start);
@@ -145,7 +163,7 @@ condition_road run_remembered_condition(int& truth, std::int32_t& keyword, const
 
 void remember_condition(const char* start, memo_stamp stamp, std::int32_t keyword, const char* keyword_at,
                         const char* behind_keyword) {
-  if (memo_now() != stamp || memo.off || no_execute || user_call_chain != nullptr) return;
+  if (memo_now() != stamp || no_execute || user_call_chain != nullptr) return;
   const memo_key key = memo_key_at(start);
   if (key == 0 || start < line_start || start >= line_end || statement_memos.find(key)) return;
   statement_memo& found = statement_memos.store(key, stamp);

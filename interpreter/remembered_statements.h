@@ -24,16 +24,14 @@
 #pragma once
 #include "interpreter/memo.h"
 
-// Runs the assignment whose target's name starts at scan_pointer (the first
-// item of a statement; key its item key) from what is remembered of it,
-// where that may be done: true when it ran, the scanner then standing behind
-// it and its result (0, or the negative code of an error it reported, as
-// storing a string may) in remembered_statement_result. False, with nothing
-// changed, otherwise.
-bool run_remembered_assignment(memo_key key);
-extern int remembered_statement_result;
+// Runs the statement at scan_pointer (an assignment) from what is remembered
+// of it, where that may be done: true when it ran, the scanner then standing
+// behind it and result its result (0, or the negative code of an error it
+// reported, as storing a string may). False, with nothing changed but the
+// blanks before the statement passed, otherwise.
+bool run_remembered_statement(int& result);
 
-// The key run_remembered_assignment last found nothing remembered for (0
+// The key run_remembered_statement last found nothing remembered for (0
 // when it found something); the statement loop clears it before each
 // statement.
 extern memo_key unremembered_assignment;

@@ -706,12 +706,9 @@ int process_statement() {
   // made, since the right side's items replace it before anything reads it
   // (do_assignment makes it again for the result line DEBUG shows).
   element_name_unused = true;
+  if (run_remembered_statement(result)) return result < 0 ? result : statement_done(0);
   int type = get_statement_item(item);
   if (type >= double_target_item) {
-    if (type == remembered_statement_item) {
-      if (remembered_statement_result < 0) return remembered_statement_result;
-      return statement_done(0);
-    }
     // A simple double or string variable, "=" next.
     {
       temp_level_guard level;
