@@ -415,6 +415,81 @@ bool join_fits(int count) {
 }
 
 
+// An item of a remembered expression read again as the general road reads
+// it (an element, a call, a parenthesised expression), kept in item as the
+// general road keeps it; all_double cleared when it is no double. 0 or a
+// negative code.
+[[gnu::noinline]] int read_item_again(const fast_item& f, expr_item& item, int flags, bool& all_double) {
+    scan_pointer = line_start + f.line_column;
+    int result;
+    if (f.kind == FAST_ELEMENT && static_cast<std::uint32_t>(f.variable) < tables().array_count) {
+      result = get_element_item(item, f.variable, f.name_length, flags);
+    } else if (f.kind == FAST_FUNCTION) {
+      result = get_function_item(item, f.variable, f.name_length);
+    } else {
+      element_name_unused = true;  // the item that ends the expression is read after it
+      result = get_item(item, flags);
+    }
+    if (result < 0) return report_error(err_return_get_item);
+    if (result == 0 || item.type == ITEM_STATEMENT) return report_error_at(item.column, err_invalid_expression);
+    // A function may give another type this time: the item is kept as
+    // the general road keeps it, and the passes then combine the table.
+    if (item.type == ITEM_STRING || item.type == ITEM_NUMERIC_TEXT) {
+      std::uint32_t offset = 0;
+      if (string_accumulator_to_temp(&offset) < 0) return -14;
+      item.value.bits = offset;
+      all_double = false;
+    } else if (item.type == ITEM_LONG) {
+      long_number* holder = long_temp_alloc();
+      if (!holder) return -1;
+      int moved = long_move(long_accumulator, holder);
+      if (moved < 0) return moved;
+      item.value.long_value = holder;
+      all_double = false;
+    } else if (item.type != ITEM_DOUBLE) {
+      all_double = false;
+    }
+  return 0;
+}
+
+// The rest of evaluate_remembered once its items are in table: the item that
+// ends the expression, then the one pass, or the passes over the table.
+[[gnu::always_inline]] inline int finish_remembered(const expression_memo& memo, int flags, expr_item* table,
+                                                    int& count, unsigned kinds, bool all_double) {
+  if (int ended = read_ending_item(memo, flags); ended < 0) return ended;
+  if (no_execute) return skipped_result(table[0].type == ITEM_STRING);
+  last_array_entry = nullptr;
+  if (!all_double) {  // (a lone literal is a plain expression)
+    const expr_item& only = table[0];
+    if (memo.joins && all_strings(table, memo.count)) {
+      if (memo.count == 1 && only.array) last_array_entry = only.array;
+      if (join_fits(memo.count)) return join_all(table, memo.count);
+    }
+    if (memo.count == 1 && ((only.type == ITEM_STRING && only.array) || only.type == ITEM_STRING_ARRAY ||
+                            only.type == ITEM_NUMERIC_ARRAY))
+      last_array_entry = only.array;
+    count = memo.count;
+    int reduced = reduce_table(table, count, kinds);
+    return reduced < 0 ? reduced : deliver_result(table[0]);
+  }
+
+  double operands[fast_items_max];
+  for (int k = 0; k < memo.count; k += 2) {
+    const expr_item& item = table[k];
+    operands[k] = item.type == ITEM_NUMERIC_TEXT ? memo.items[k].value : item.value.number;
+  }
+  double value = 0;
+  bool exact = fast_combine(memo, operands, value);
+  if (!exact) {
+    count = memo.count;
+    int reduced = reduce_table(table, count, kinds);
+    return reduced < 0 ? reduced : deliver_result(table[0]);
+  }
+  error_column = static_cast<int>(memo.first_column);
+  double_accumulator = value;
+  return ITEM_DOUBLE;
+}
+
 // Evaluates a remembered expression: reads its items in order as the general
 // road does (elements through get_item, literals copied to the temporary
 // strings) into table, then the item that ends it, then computes in one
@@ -501,35 +576,7 @@ int evaluate_remembered(const expression_memo& found, int flags, expr_item* tabl
           leave_text(pending_text, pending_length);
           pending_text = nullptr;
         }
-        scan_pointer = line_start + f.line_column;
-        int result;
-        if (f.kind == FAST_ELEMENT && static_cast<std::uint32_t>(f.variable) < tables().array_count) {
-          result = get_element_item(item, f.variable, f.name_length, flags);
-        } else if (f.kind == FAST_FUNCTION) {
-          result = get_function_item(item, f.variable, f.name_length);
-        } else {
-          element_name_unused = true;  // the item that ends the expression is read after it
-          result = get_item(item, flags);
-        }
-        if (result < 0) return report_error(err_return_get_item);
-        if (result == 0 || item.type == ITEM_STATEMENT) return report_error_at(item.column, err_invalid_expression);
-        // A function may give another type this time: the item is kept as
-        // the general road keeps it, and the passes then combine the table.
-        if (item.type == ITEM_STRING || item.type == ITEM_NUMERIC_TEXT) {
-          std::uint32_t offset = 0;
-          if (string_accumulator_to_temp(&offset) < 0) return -14;
-          item.value.bits = offset;
-          all_double = false;
-        } else if (item.type == ITEM_LONG) {
-          long_number* holder = long_temp_alloc();
-          if (!holder) return -1;
-          int moved = long_move(long_accumulator, holder);
-          if (moved < 0) return moved;
-          item.value.long_value = holder;
-          all_double = false;
-        } else if (item.type != ITEM_DOUBLE) {
-          all_double = false;
-        }
+        if (int read = read_item_again(f, item, flags, all_double); read < 0) return read;
         if (!memo_holds(stamp)) {
           kinds |= operator_kind(item);
           count = k + 1;
@@ -542,38 +589,7 @@ int evaluate_remembered(const expression_memo& found, int flags, expr_item* tabl
   }
   if (pending_text) leave_text(pending_text, pending_length);
 
-  if (int ended = read_ending_item(memo, flags); ended < 0) return ended;
-  if (no_execute) return skipped_result(table[0].type == ITEM_STRING);
-  last_array_entry = nullptr;
-  if (!all_double) {  // (a lone literal is a plain expression)
-    const expr_item& only = table[0];
-    if (memo.joins && all_strings(table, memo.count)) {
-      if (memo.count == 1 && only.array) last_array_entry = only.array;
-      if (join_fits(memo.count)) return join_all(table, memo.count);
-    }
-    if (memo.count == 1 && ((only.type == ITEM_STRING && only.array) || only.type == ITEM_STRING_ARRAY ||
-                            only.type == ITEM_NUMERIC_ARRAY))
-      last_array_entry = only.array;
-    count = memo.count;
-    int reduced = reduce_table(table, count, kinds);
-    return reduced < 0 ? reduced : deliver_result(table[0]);
-  }
-
-  double operands[fast_items_max];
-  for (int k = 0; k < memo.count; k += 2) {
-    const expr_item& item = table[k];
-    operands[k] = item.type == ITEM_NUMERIC_TEXT ? memo.items[k].value : item.value.number;
-  }
-  double value = 0;
-  bool exact = fast_combine(memo, operands, value);
-  if (!exact) {
-    count = memo.count;
-    int reduced = reduce_table(table, count, kinds);
-    return reduced < 0 ? reduced : deliver_result(table[0]);
-  }
-  error_column = static_cast<int>(memo.first_column);
-  double_accumulator = value;
-  return ITEM_DOUBLE;
+  return finish_remembered(memo, flags, table, count, kinds, all_double);
 }
 
 }  // namespace expression_road

@@ -8,6 +8,47 @@ namespace scan_road {
 
 memo_table<item_memo, 8192> item_memos;
 
+folded_name_cache<name_resolution, 512> resolutions;
+
+// Forgets what the entry knows when the tables changed since it was found.
+void refresh_resolution(name_resolution& entry, std::string_view name) {
+  if (entry.stamp == memo_now()) return;
+  entry.stamp = memo_now();
+  entry.tokens = lookup_name_tokens(name);
+  entry.array = unknown_index;
+  entry.variable = unknown_index;
+}
+
+// The entry for name (found or newly taken), or null for a name too long to
+// keep or with the memos off. The entry's tokens are current.
+name_resolution* resolve_name(std::string_view name) {
+  if (memo.off) return nullptr;
+  folded_name key;
+  if (!fold_name(name, key)) return nullptr;
+  bool fresh = false;
+  name_resolution& entry = resolutions.slot(key, fresh);
+  if (fresh) entry.stamp = 0;
+  refresh_resolution(entry, name);
+  return &entry;
+}
+
+// find_array through the entry.
+int resolved_array(name_resolution* entry, std::string_view name) {
+  if (!entry) return find_array(name);
+  refresh_resolution(*entry, name);
+  if (entry->array == unknown_index) entry->array = find_array(name);
+  return entry->array;
+}
+
+// find_variable through the entry.
+int resolved_variable(name_resolution* entry, std::string_view name) {
+  if (!entry) return find_variable(name);
+  refresh_resolution(*entry, name);
+  if (entry->variable == unknown_index) entry->variable = find_variable(name);
+  return entry->variable;
+}
+
+
 // Stores what the name at key turned out to be, found under stamp (the
 // memo stamp when get_item began: a call made since may have changed it).
 void memo_store(memo_key key, memo_stamp stamp, const memo_note& note, int flags, std::size_t length) {

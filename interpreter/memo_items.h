@@ -31,6 +31,27 @@
 
 namespace scan_road {
 
+// What get_item found for a name, kept by its folded text so that a name
+// met again costs one hash instead of a search of the keyword tables, the
+// arrays and the variables. What an entry knows holds under the memo stamp it
+// was found under (memo.h: every change of those tables moves it), so an
+// answer is always what a fresh search gives.
+struct name_resolution {
+  std::uint64_t key[3];   // folded name, zero-padded (0 in key[0]: empty)
+  memo_stamp stamp;       // memo_now() when the parts below were found
+  name_tokens tokens;
+  std::int32_t array;     // first array of the name, -1 none, unknown_index not looked for
+  std::int32_t variable;  // first variable of the name, -1 none, unknown_index not looked for
+};
+constexpr std::int32_t unknown_index = -2;
+
+// The entry for name (found or newly taken), or null for a name too long to
+// keep or with the memos off. The entry's tokens are current.
+name_resolution* resolve_name(std::string_view name);
+// find_array and find_variable through the entry (null: a search).
+int resolved_array(name_resolution* entry, std::string_view name);
+int resolved_variable(name_resolution* entry, std::string_view name);
+
 // ---- steps of the general road the remembered road reuses (scanner.cpp)
 
 constexpr int user_function_token = FUNC_USER_FUNCTION;  // "****": never a scanned name

@@ -381,60 +381,6 @@ int indirect_name(expr_item& item, char (&name)[max_name_length + 1]) {
   return length;
 }
 
-// What get_item found for a name, kept by its folded text so that a name
-// met again costs one hash instead of a search of the keyword tables, the
-// arrays and the variables. What an entry knows holds under the memo stamp it
-// was found under (memo.h: every change of those tables moves it), so an
-// answer is always what a fresh search gives.
-struct name_resolution {
-  std::uint64_t key[3];   // folded name, zero-padded (0 in key[0]: empty)
-  memo_stamp stamp;       // memo_now() when the parts below were found
-  name_tokens tokens;
-  std::int32_t array;     // first array of the name, -1 none, unknown_index not looked for
-  std::int32_t variable;  // first variable of the name, -1 none, unknown_index not looked for
-};
-constexpr std::int32_t unknown_index = -2;
-
-folded_name_cache<name_resolution, 512> resolutions;
-
-// Forgets what the entry knows when the tables changed since it was found.
-void refresh_resolution(name_resolution& entry, std::string_view name) {
-  if (entry.stamp == memo_now()) return;
-  entry.stamp = memo_now();
-  entry.tokens = lookup_name_tokens(name);
-  entry.array = unknown_index;
-  entry.variable = unknown_index;
-}
-
-// The entry for name (found or newly taken), or null for a name too long to
-// keep or with the memos off. The entry's tokens are current.
-name_resolution* resolve_name(std::string_view name) {
-  if (memo.off) return nullptr;
-  folded_name key;
-  if (!fold_name(name, key)) return nullptr;
-  bool fresh = false;
-  name_resolution& entry = resolutions.slot(key, fresh);
-  if (fresh) entry.stamp = 0;
-  refresh_resolution(entry, name);
-  return &entry;
-}
-
-// find_array through the entry.
-int resolved_array(name_resolution* entry, std::string_view name) {
-  if (!entry) return find_array(name);
-  refresh_resolution(*entry, name);
-  if (entry->array == unknown_index) entry->array = find_array(name);
-  return entry->array;
-}
-
-// find_variable through the entry.
-int resolved_variable(name_resolution* entry, std::string_view name) {
-  if (!entry) return find_variable(name);
-  refresh_resolution(*entry, name);
-  if (entry->variable == unknown_index) entry->variable = find_variable(name);
-  return entry->variable;
-}
-
 // The flags under which keywords and functions come back unevaluated.
 constexpr int unevaluated_flags = GI_STATEMENT_START | GI_UNEVALUATED | GI_LOOKUP_ONLY | GI_DEF_NAME;
 
@@ -713,6 +659,81 @@ int get_statement_item(expr_item& item) { return read_front<true>(item, GI_STATE
 
 namespace scan_road {
 
+// get_item's steps from 12 on: the name (length characters, resolution and
+// note from step 11) is no keyword and no user function.
+int read_name_item(expr_item& item, int flags, const char* name, int length, name_resolution* resolution,
+                   memo_note& note, memo_key key, memo_stamp stamp) {
+  const bool declaring = flags & (GI_DIM | GI_LONG);
+  // 12: DEF names.
+  if (flags & GI_DEF_NAME) {
+    set_current_name(name);
+    return ITEM_NOT_FOUND;
+  }
+  if (length == 0) return non_name_item(item, flags);
+
+  const bool has_subscripts = char_after_name == '(';
+  if (has_subscripts && (flags & GI_UNEVALUATED)) return -1;
+
+  if (!has_subscripts) {
+    // 14: pre-scan values and whole arrays.
+    if (prescan_mode && !(flags & (GI_LOOKUP_ONLY | GI_UNEVALUATED))) {
+      current_value_slot = nullptr;
+      if (name_is_string(name)) {
+        set_accumulator_text("");
+        return take_result(item, ITEM_STRING);
+      }
+      double_accumulator = 0.0;
+      return take_result(item, ITEM_DOUBLE);
+    }
+    int index = resolved_array(resolution, std::string_view(name, static_cast<std::size_t>(length)));
+    if (index >= 0) {
+      const array_entry& entry = tables().array_table[index];
+      current_value_slot = nullptr;
+      item.array = &entry;
+      item.type = entry.type == ITEM_STRING ? ITEM_STRING_ARRAY
+                  : entry.type == ITEM_LONG ? ITEM_LONG_ARRAY
+                                            : ITEM_NUMERIC_ARRAY;
+      return static_cast<int>(item.type);
+    }
+    // 16: DIM needs subscripts.
+    if (flags & GI_DIM) return report_error_here(err_no_subscripts_for_array_definition);
+    // 17-20.
+    int result = plain_name(item, name, flags, resolution, note);
+    if (result >= 0 && note.kind != MEMO_EMPTY) memo_store(key, stamp, note, flags, static_cast<std::size_t>(length));
+    return result;
+  }
+
+  // 15: an element, or a declaration.
+  skip_blanks_here();
+  int index = resolved_array(resolution, std::string_view(name, static_cast<std::size_t>(length)));
+  if (index >= 0) {
+    // A DIM passed over (a loop's body after its last pass, a false IF) is
+    // only read: the array it made on an earlier pass is no error then.
+    if (declaring && no_execute) return declare_array(item, name, flags);
+    if (declaring) return report_error_at(item.column, err_array_already_dimensioned);
+    if (key != 0) {
+      note.kind = MEMO_ELEMENT;
+      note.index = index;
+      memo_store(key, stamp, note, flags, static_cast<std::size_t>(length));
+    }
+    return array_element(item, index, flags);
+  }
+  if (declaring) return declare_array(item, name, flags);
+  if (no_execute) {
+    temp_level_guard levels;
+    expr_item list[max_parameters];
+    int count = 0;
+    int result = get_parameter_list(&count, list);
+    levels.restore();
+    if (result < 0) return result;
+    double_accumulator = 0.0;
+    return take_result(item, ITEM_DOUBLE);
+  }
+  if (flags & GI_LOOKUP_ONLY) return -1;
+  print_text("\n" + std::string(name) + "\n");
+  return report_error_at(item.column, err_name_not_function_or_dimsioned);
+}
+
 int read_item(expr_item& item, int flags, char c, memo_key key, memo_stamp stamp) {
   const bool declaring = flags & (GI_DIM | GI_LONG);
   // A bare-name read leaves the name it finds, or none where it meets no
@@ -807,74 +828,7 @@ int read_item(expr_item& item, int flags, char c, memo_key key, memo_stamp stamp
     }
   }
 
-  // 12: DEF names.
-  if (flags & GI_DEF_NAME) {
-    set_current_name(name);
-    return ITEM_NOT_FOUND;
-  }
-  if (length == 0) return non_name_item(item, flags);
-
-  const bool has_subscripts = char_after_name == '(';
-  if (has_subscripts && (flags & GI_UNEVALUATED)) return -1;
-
-  if (!has_subscripts) {
-    // 14: pre-scan values and whole arrays.
-    if (prescan_mode && !(flags & (GI_LOOKUP_ONLY | GI_UNEVALUATED))) {
-      current_value_slot = nullptr;
-      if (name_is_string(name)) {
-        set_accumulator_text("");
-        return take_result(item, ITEM_STRING);
-      }
-      double_accumulator = 0.0;
-      return take_result(item, ITEM_DOUBLE);
-    }
-    int index = resolved_array(resolution, std::string_view(name, static_cast<std::size_t>(length)));
-    if (index >= 0) {
-      const array_entry& entry = tables().array_table[index];
-      current_value_slot = nullptr;
-      item.array = &entry;
-      item.type = entry.type == ITEM_STRING ? ITEM_STRING_ARRAY
-                  : entry.type == ITEM_LONG ? ITEM_LONG_ARRAY
-                                            : ITEM_NUMERIC_ARRAY;
-      return static_cast<int>(item.type);
-    }
-    // 16: DIM needs subscripts.
-    if (flags & GI_DIM) return report_error_here(err_no_subscripts_for_array_definition);
-    // 17-20.
-    int result = plain_name(item, name, flags, resolution, note);
-    if (result >= 0 && note.kind != MEMO_EMPTY) memo_store(key, stamp, note, flags, static_cast<std::size_t>(length));
-    return result;
-  }
-
-  // 15: an element, or a declaration.
-  skip_blanks_here();
-  int index = resolved_array(resolution, std::string_view(name, static_cast<std::size_t>(length)));
-  if (index >= 0) {
-    // A DIM passed over (a loop's body after its last pass, a false IF) is
-    // only read: the array it made on an earlier pass is no error then.
-    if (declaring && no_execute) return declare_array(item, name, flags);
-    if (declaring) return report_error_at(item.column, err_array_already_dimensioned);
-    if (key != 0) {
-      note.kind = MEMO_ELEMENT;
-      note.index = index;
-      memo_store(key, stamp, note, flags, static_cast<std::size_t>(length));
-    }
-    return array_element(item, index, flags);
-  }
-  if (declaring) return declare_array(item, name, flags);
-  if (no_execute) {
-    temp_level_guard levels;
-    expr_item list[max_parameters];
-    int count = 0;
-    int result = get_parameter_list(&count, list);
-    levels.restore();
-    if (result < 0) return result;
-    double_accumulator = 0.0;
-    return take_result(item, ITEM_DOUBLE);
-  }
-  if (flags & GI_LOOKUP_ONLY) return -1;
-  print_text("\n" + std::string(name) + "\n");
-  return report_error_at(item.column, err_name_not_function_or_dimsioned);
+  return read_name_item(item, flags, name, length, resolution, note, key, stamp);
 }
 
 }  // namespace scan_road
