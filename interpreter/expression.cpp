@@ -588,17 +588,7 @@ int evaluate_expression(int flags) {
       break;
     }
     recorder.add(item, statement_start + item.column);
-    if (item.type == ITEM_STRING || item.type == ITEM_NUMERIC_TEXT) {
-      std::uint32_t offset = 0;
-      if (string_accumulator_to_temp(&offset) < 0) return -14;
-      item.value.bits = offset;
-    } else if (item.type == ITEM_LONG) {
-      long_number* holder = long_temp_alloc();
-      if (!holder) return -1;
-      int moved = long_move(long_accumulator, holder);
-      if (moved < 0) return moved;
-      item.value.long_value = holder;
-    }
+    if (int kept = keep_item_value(item); kept < 0) return kept;
     kinds |= operator_kind(item);
     new (&table[count++]) expr_item(item);
   }

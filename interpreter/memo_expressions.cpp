@@ -434,21 +434,8 @@ bool join_fits(int count) {
     if (result == 0 || item.type == ITEM_STATEMENT) return report_error_at(item.column, err_invalid_expression);
     // A function may give another type this time: the item is kept as
     // the general road keeps it, and the passes then combine the table.
-    if (item.type == ITEM_STRING || item.type == ITEM_NUMERIC_TEXT) {
-      std::uint32_t offset = 0;
-      if (string_accumulator_to_temp(&offset) < 0) return -14;
-      item.value.bits = offset;
-      all_double = false;
-    } else if (item.type == ITEM_LONG) {
-      long_number* holder = long_temp_alloc();
-      if (!holder) return -1;
-      int moved = long_move(long_accumulator, holder);
-      if (moved < 0) return moved;
-      item.value.long_value = holder;
-      all_double = false;
-    } else if (item.type != ITEM_DOUBLE) {
-      all_double = false;
-    }
+    if (int kept = keep_item_value(item); kept < 0) return kept;
+    if (item.type != ITEM_DOUBLE) all_double = false;
   return 0;
 }
 

@@ -50,6 +50,22 @@ int reduce_table(expr_item* table, int& count, unsigned kinds);
 int deliver_result(expr_item& item);
 unsigned operator_kind(const expr_item& item);
 int skipped_result(bool starts_with_string);
+// The value of an item just read, kept where the table keeps it: a text in
+// the temporary strings, a long in a temporary long. 0 or a negative code.
+inline int keep_item_value(expr_item& item) {
+  if (item.type == ITEM_STRING || item.type == ITEM_NUMERIC_TEXT) {
+    std::uint32_t offset = 0;
+    if (string_accumulator_to_temp(&offset) < 0) return -14;
+    item.value.bits = offset;
+  } else if (item.type == ITEM_LONG) {
+    long_number* holder = long_temp_alloc();
+    if (!holder) return -1;
+    int moved = long_move(long_accumulator, holder);
+    if (moved < 0) return moved;
+    item.value.long_value = holder;
+  }
+  return 0;
+}
 void note_ending_keyword(const char* start, const expr_item& item);
 
 // ------------------------------------------------------ remembered expressions
