@@ -241,11 +241,8 @@ int shape_charoutline_to_array() {
   shape_record s = shapes.records[static_cast<std::size_t>(shapes.shape_count - 1)];
   shapes.records.pop_back();
   --shapes.shape_count;
-  const int index = shape_param.polypoints;
-  if (index < 0 || static_cast<std::uint32_t>(index) >= tables().array_count) return report_error(287);
-  const array_entry& target = tables().array_table[index];
-  if (target.type != ITEM_DOUBLE || target.dimension_count != 2 || target.dimension_sizes[1] != 2)
-    return report_error(287);
+  const int index = find_point_array(shape_param.polypoints);
+  if (index < 0) return index;
   std::vector<graph_point> points;
   if (shape_text_outline_points(graph_font_engine(), s, points) < 0) return -1;
   const std::size_t n = points.size();

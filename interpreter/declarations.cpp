@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "interpreter/conversions.h"
+#include "interpreter/element_ref.h"
 #include "interpreter/errors.h"
 #include "interpreter/expression.h"
 #include "interpreter/functions.h"
@@ -78,6 +79,9 @@ int stmt_swap() {
     return report_error_at(first.column, err_assign_value_to_argument);
   }
   value_slot* slot_a = current_value_slot;
+  // The second item's subscripts may call a function that erases or
+  // dimensions the first's array: the first is then found again.
+  const element_ref first_element = no_execute ? element_ref{} : take_element_ref(first.array, slot_a);
   if (skip_blanks() != ',') return report_error_here(err_missing_comma);
   ++scan_pointer;
 
@@ -94,6 +98,8 @@ int stmt_swap() {
   if (item_is_parameter) return report_error(err_assign_value_to_argument);
   value_slot* slot_b = current_value_slot;
   if (no_execute || !slot_a || !slot_b) return 0;
+  if (first_element.active && !(slot_a = element_ref_now(first_element)))
+    return report_error_at(first.column, err_subscript_out_range_or_invalid);
   value_slot held = *slot_a;  // offsets, values or pool pointers: nothing is copied
   *slot_a = *slot_b;
   *slot_b = held;

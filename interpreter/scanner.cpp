@@ -20,6 +20,7 @@
 #include "interpreter/keywords.h"
 #include "interpreter/output.h"
 #include "interpreter/debugging.h"
+#include "interpreter/element_ref.h"
 #include "interpreter/memo.h"
 #include "interpreter/remembered_statements.h"
 #include "interpreter/short_copy.h"
@@ -234,7 +235,10 @@ void set_element_name(const char* name, int count, const double* subscripts) {
 
 // An array element: subscripts, address, value.
 int array_element(expr_item& item, int array_index, int flags) {
-  const array_entry& entry = tables().array_table[array_index];
+  // A subscript may call a function that erases or dimensions arrays: the
+  // array is then found again by its name once they are read.
+  const std::uint64_t generation = tables().generation;
+  const std::uint32_t name_offset = tables().array_table[array_index].name_offset;
   temp_level_guard levels;
   // get_parameter_list fills the subscripts it reads and nothing past count
   // is used, so the room is not cleared first (this runs on every access).
@@ -242,6 +246,14 @@ int array_element(expr_item& item, int array_index, int flags) {
   expr_item* const list = reinterpret_cast<expr_item*>(list_room);
   int count = 0;
   int result = get_parameter_list(&count, list);
+  if (result >= 0 && tables().generation != generation) {
+    array_index = array_named_at(name_offset);
+    if (array_index < 0) {
+      levels.restore();
+      return report_error_at(item.column, err_subscript_out_range_or_invalid);
+    }
+  }
+  const array_entry& entry = tables().array_table[array_index];
   if (result >= 0 && count == 0) result = report_error_at(item.column, err_missing_parameter_list_for_function);
   if (result >= 0 && debug_mode) trace_parameter_list(count, list, array_name(entry), 2);
   for (int k = 0; result >= 0 && k < count; ++k)

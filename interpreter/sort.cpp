@@ -215,6 +215,7 @@ int stmt_sort() {
   if (r < 0) return r;
   std::string name(string_accumulator, std::strlen(string_accumulator));
   int array_index = -1;
+  const std::uint64_t generation = tables().generation;
   if (!no_execute && !prescan_mode) {
     array_index = name.empty() ? -1 : find_array_exact(name.c_str());
     if (array_index < 0) {
@@ -265,6 +266,10 @@ int stmt_sort() {
 
   // 4. Skip mode and the pre-scan only parse.
   if (no_execute || prescan_mode) return 0;
+  // A subscript or an option may have called a function that erased or
+  // dimensioned arrays: the array is that of the name as it stands now.
+  if (tables().generation != generation && (array_index = find_array_exact(name.c_str())) < 0)
+    return report_error_at(name_column, err_expecting_array);
 
   // 5. The sub-array's first element.
   const array_entry& entry = tables().array_table[array_index];
