@@ -159,7 +159,7 @@ passed_over_line::~passed_over_line() {
   if (watching_) run_recorder.abandon();
 }
 
-void passed_over_line::before_statement() {
+void passed_over_line::watch_before_statement() {
   if (no_execute && !replayed_ && !watching_ && !run_recorder.active() && !memo.off) {
     if (memo_key key = skipped_run_key()) {
       switch (replay_skipped_run(key)) {
@@ -179,11 +179,9 @@ void passed_over_line::before_statement() {
   if (watching_ && !run_recorder.before_statement()) watching_ = false;
 }
 
-void passed_over_line::after_statement() {
-  if (watching_) run_recorder.after_statement();
-}
+void passed_over_line::watch_after_statement() { run_recorder.after_statement(); }
 
-void passed_over_line::line_ended() {
-  if (watching_) run_recorder.finish();
+void passed_over_line::watch_line_ended() {
+  run_recorder.finish();
   watching_ = false;
 }

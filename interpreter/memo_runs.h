@@ -4,6 +4,7 @@
 // where it starts, and passed over again at once while the tables and the
 // blocks are as they were (memo_runs.cpp tells how).
 #pragma once
+#include "interpreter/run_state.h"
 
 // Set by process_statement: the statement it just ran was an assignment to
 // a double or string variable or element, passed over.
@@ -20,11 +21,21 @@ class passed_over_line {
   passed_over_line(const passed_over_line&) = delete;
   passed_over_line& operator=(const passed_over_line&) = delete;
   ~passed_over_line();
-  void before_statement();
-  void after_statement();
-  void line_ended();
+  // (Inline: the statement loop calls them around every statement.)
+  void before_statement() {
+    if (no_execute || watching_) watch_before_statement();
+  }
+  void after_statement() {
+    if (watching_) watch_after_statement();
+  }
+  void line_ended() {
+    if (watching_) watch_line_ended();
+  }
 
  private:
+  void watch_before_statement();
+  void watch_after_statement();
+  void watch_line_ended();
   bool replayed_ = false;
   bool watching_ = false;
 };
