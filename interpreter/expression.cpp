@@ -13,6 +13,7 @@
 #include <string>
 
 #include "interpreter/conversions.h"
+#include "interpreter/element_ref.h"
 #include "interpreter/errors.h"
 #include "interpreter/keywords.h"
 #include "interpreter/debugging.h"
@@ -636,8 +637,33 @@ int evaluate_expression_release_temps(int flags) {
   return result;
 }
 
+namespace {
+
+// The arrays the items of a parameter list name, found again by their names
+// (arrays, as each item that names one found it) once the list was read: 0,
+// or the report of "Subscript out of range or invalid." at an item whose
+// array is gone or is now of another type.
+int find_arrays_again(expr_item* list, int count, const array_ref* arrays) {
+  for (int k = 0; k < count; ++k) {
+    expr_item& item = list[k];
+    if (!item.array) continue;
+    const array_entry* now = array_ref_now(arrays[k]);
+    if (!now || now->type != arrays[k].type) return report_error_at(item.column, err_subscript_out_range_or_invalid);
+    item.array = now;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int get_parameter_list(int* count, expr_item* list) {
   *count = 0;
+  // A later item may call a function that erases or dimensions arrays: the
+  // arrays earlier items name are then found again by their names.
+  const std::uint64_t generation = tables().generation;
+  // (Filled only for items that name an array: not cleared in advance.)
+  alignas(array_ref) unsigned char arrays_room[sizeof(array_ref) * max_parameters];
+  array_ref* const arrays = reinterpret_cast<array_ref*>(arrays_room);
   skip_blanks();
   error_column = static_cast<int>(scan_column());
   if (!scan_pointer || scan_pointer >= line_end || *scan_pointer != '(') return report_error(err_parameter_list_start_with_left);
@@ -684,8 +710,9 @@ int get_parameter_list(int* count, expr_item* list) {
         return report_error(err_return_evaluate_expression);
     }
     item.type = static_cast<std::uint32_t>(result);
+    if (item.array) new (&arrays[*count]) array_ref(take_array_ref(item.array));
     ++*count;
-    if (consumed == ')') return 0;
+    if (consumed == ')') return tables().generation == generation ? 0 : find_arrays_again(list, *count, arrays);
     if (*count == max_parameters) {
       return report_error_at(static_cast<int>(scan_column()) - 1, err_too_many_parameters);
     }

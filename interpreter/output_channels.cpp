@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "interpreter/conversions.h"
+#include "interpreter/element_ref.h"
 #include "interpreter/errors.h"
 #include "interpreter/expression.h"
 #include "interpreter/file_table.h"
@@ -88,17 +89,15 @@ void empty_line_buffer(file_entry& f) {
   if (f.line_buffer != nullptr) f.line_buffer[0] = 0;
 }
 
-// Element block of the array whose element is the PRINT-to-string target
-// (null for a simple variable).
-const value_slot* print_string_block = nullptr;
+// The PRINT-to-string target when it is an array element (inactive for a
+// simple variable): an item's function may erase or dimension its array.
+element_ref print_string_element;
 
 // Assigns text (at most 255 characters) to the PRINT-to-string target.
 int assign_string_target(std::string_view text) {
   if (print_string_target == nullptr) return 0;
-  if (print_string_block != nullptr && !array_block_alive(print_string_block)) {
-    print_string_target = nullptr;
+  if (print_string_element.active && !(print_string_target = element_ref_now(print_string_element)))
     return report_error(err_subscript_out_range_or_invalid);  // the array went away during the statement
-  }
   std::size_t n = text.size() < max_string_length ? text.size() : max_string_length;
   std::memcpy(string_accumulator, text.data(), n);
   string_accumulator[n] = 0;
@@ -287,7 +286,7 @@ int file_get_number(int kind, int line_input) {
       return report_error_here(err_string_followed_by_semicolon_or);
     }
     print_string_target = slot;
-    print_string_block = target.array != nullptr ? target.array->data : nullptr;
+    print_string_element = take_element_ref(target.array, slot);
     print_to_string = 1;
     return print_string_channel;
   }
