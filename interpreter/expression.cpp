@@ -558,10 +558,8 @@ int evaluate_expression(int flags) {
   const char* expression_start = scan_pointer;
   const memo_key key = scan_memo_key(flags);
   if (key != 0) {
-    if (const expression_memo* memo = remembered_expression(key, flags)) {
-      int result = evaluate_remembered(*memo, flags, table, count, kinds);
-      if (result != rest_on_general_road) return result;
-    }
+    int result = evaluate_remembered_at(key, flags, table, count, kinds);
+    if (result != rest_on_general_road) return result;
   }
   expression_recorder recorder;
   recorder.start(count == 0 ? key : 0, flags);

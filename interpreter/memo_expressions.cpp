@@ -484,7 +484,8 @@ bool join_fits(int count) {
 // by zero, a result that is not finite, a NaN compared) goes through the
 // passes over the same table. Returns the result type, a negative code, or
 // rest_on_general_road with count and kinds set for the items read.
-int evaluate_remembered(const expression_memo& found, int flags, expr_item* table, int& count, unsigned& kinds) {
+inline int evaluate_remembered(const expression_memo& found, int flags, expr_item* table, int& count,
+                               unsigned& kinds) {
   if (found.plain) return evaluate_plain<false>(found, flags);
   if (found.plain_elements) {
     int result = evaluate_plain_elements(found, flags);
@@ -577,6 +578,11 @@ int evaluate_remembered(const expression_memo& found, int flags, expr_item* tabl
   if (pending_text) leave_text(pending_text, pending_length);
 
   return finish_remembered(memo, flags, table, count, kinds, all_double);
+}
+
+int evaluate_remembered_at(memo_key key, int flags, expr_item* table, int& count, unsigned& kinds) {
+  const expression_memo* memo = remembered_expression(key, flags);
+  return memo ? evaluate_remembered(*memo, flags, table, count, kinds) : rest_on_general_road;
 }
 
 }  // namespace expression_road

@@ -505,8 +505,9 @@ bool combine_items(int count, const item_type* items, const double* operands, do
 // table as the general road leaves them, and the rest of the expression is
 // read there.
 constexpr int rest_on_general_road = -100001;
-// Evaluates found from where the scanner stands; a result, a negative error,
-// or rest_on_general_road.
-int evaluate_remembered(const expression_memo& found, int flags, expr_item* table, int& count, unsigned& kinds);
+// The remembered road's entry: evaluates the expression remembered at key
+// (its place at the scanner) when the memo holds; a result, a negative
+// error, or rest_on_general_road (with nothing read when nothing holds).
+int evaluate_remembered_at(memo_key key, int flags, expr_item* table, int& count, unsigned& kinds);
 
 }  // namespace expression_road
