@@ -460,30 +460,6 @@ int do_comparisons(expr_item* table, int count, int* changed) {
 
 namespace expression_road {
 
-// Which kinds of operator an item is, as bits: a pass whose kind is absent
-// from the whole table has nothing to do and is skipped.
-constexpr unsigned has_any_operator = 1;
-constexpr unsigned has_power = 2;
-constexpr unsigned has_multiply = 4;
-constexpr unsigned has_sign = 8;
-constexpr unsigned has_comparison = 16;
-constexpr unsigned has_not = 32;
-constexpr unsigned has_logical = 64;
-
-unsigned operator_kind(const expr_item& item) {
-  switch (item.type) {
-    case ITEM_OPERATOR:
-      switch (item.value.op) {
-        case '^': return has_any_operator | has_power;
-        case '*': case '/': case '%': return has_any_operator | has_multiply;
-        case '+': case '-': return has_any_operator | has_sign;
-        default: return has_any_operator;
-      }
-    case ITEM_COMPARISON: return has_comparison;
-    case ITEM_LOGICAL: return item.value.token == LOGICAL_NOT ? has_not : has_logical;
-    default: return 0;
-  }
-}
 
 
 // The seven passes over a collected table, each skipped when the table holds
@@ -523,22 +499,6 @@ int reduce_table(expr_item* table, int& count, unsigned kinds) {
 }
 
 
-// What a skipped expression gives: 0, or the empty string when it starts
-// with a string.
-int skipped_result(bool starts_with_string) {
-  leave_skipped_value();
-  return starts_with_string ? ITEM_STRING : ITEM_DOUBLE;
-}
-
-// The statement keyword item just read, which started at start: the
-// expression ends there.
-void note_ending_keyword(const char* start, const expr_item& item) {
-  expression_ending.valid = true;
-  expression_ending.line = line_start;
-  expression_ending.at = start;
-  expression_ending.behind = scan_pointer;
-  expression_ending.token = item.value.token;
-}
 
 }  // namespace expression_road
 

@@ -419,7 +419,7 @@ bool join_fits(int count) {
 // it (an element, a call, a parenthesised expression), kept in item as the
 // general road keeps it; all_double cleared when it is no double. 0 or a
 // negative code.
-[[gnu::noinline]] int read_item_again(const fast_item& f, expr_item& item, int flags, bool& all_double) {
+[[gnu::always_inline]] inline int read_item_again(const fast_item& f, expr_item& item, int flags, bool& all_double) {
     scan_pointer = line_start + f.line_column;
     int result;
     if (f.kind == FAST_ELEMENT && static_cast<std::uint32_t>(f.variable) < tables().array_count) {
@@ -484,8 +484,8 @@ bool join_fits(int count) {
 // by zero, a result that is not finite, a NaN compared) goes through the
 // passes over the same table. Returns the result type, a negative code, or
 // rest_on_general_road with count and kinds set for the items read.
-inline int evaluate_remembered(const expression_memo& found, int flags, expr_item* table, int& count,
-                               unsigned& kinds) {
+[[gnu::always_inline]] inline int evaluate_remembered(const expression_memo& found, int flags,
+                                                       expr_item* table, int& count, unsigned& kinds) {
   if (found.plain) return evaluate_plain<false>(found, flags);
   if (found.plain_elements) {
     int result = evaluate_plain_elements(found, flags);

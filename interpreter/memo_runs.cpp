@@ -155,9 +155,7 @@ skipped_run_recorder run_recorder;
 }  // namespace
 
 
-passed_over_line::~passed_over_line() {
-  if (watching_) run_recorder.abandon();
-}
+void passed_over_line::abandon_watch() { run_recorder.abandon(); }
 
 void passed_over_line::watch_before_statement() {
   if (no_execute && !replayed_ && !watching_ && !run_recorder.active() && !memo.off) {

@@ -20,7 +20,9 @@ class passed_over_line {
   passed_over_line() = default;
   passed_over_line(const passed_over_line&) = delete;
   passed_over_line& operator=(const passed_over_line&) = delete;
-  ~passed_over_line();
+  ~passed_over_line() {
+    if (watching_) abandon_watch();
+  }
   // (Inline: the statement loop calls them around every statement.)
   void before_statement() {
     if (no_execute || watching_) watch_before_statement();
@@ -36,6 +38,7 @@ class passed_over_line {
   void watch_before_statement();
   void watch_after_statement();
   void watch_line_ended();
+  void abandon_watch();
   bool replayed_ = false;
   bool watching_ = false;
 };

@@ -463,7 +463,7 @@ namespace {
 // stepping's wait and banner, Kill, an immediate command typed while
 // stepping; the statement then starts at scan_pointer. 0, or the negative
 // code of a Kill's report.
-int before_statement() {
+[[gnu::always_inline]] inline int before_statement() {
   for (;;) {
     user_call_reset_if_idle();
     graph_repaint_throttled();
