@@ -53,7 +53,7 @@ int graph_parse_color() {
 
 int graph_parse_angle() {
   constexpr double two_pi = 2 * std::numbers::pi;
-  if (degrees_mode) {
+  if (number_modes().degrees_mode) {
     if (graph_check_param_range(-3600, 3600) < 0) return -252;
     double a = std::fmod(double_accumulator, 360.0);
     if (a < 0) a += 360;

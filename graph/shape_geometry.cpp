@@ -37,7 +37,7 @@ double shape_vector_angle(double x, double y) {
     if (x < 0) angle += shape_pi;
   }
   // A program may watch the last direction found (only a variable it has).
-  if (variable_table) set_named_var_double("test_angle", angle);
+  if (tables().variable_table) set_named_var_double("test_angle", angle);
   return angle;
 }
 

@@ -130,7 +130,7 @@ const char* const outline_words[] = {"none", "solid"};
 // written as its name with empty parentheses, p(). Any other form (a bare
 // name, an element, a number) is 285, also while only parsing; the array
 // itself is looked up (never created) only when the program runs.
-int read_polypoints(int& index) {
+int read_polypoints(point_array_name& array) {
   if (graph_expect_equals() < 0) return -251;
   skip_blanks();
   error_column = static_cast<int>(scan_column());  // errors point at the value
@@ -151,7 +151,9 @@ int read_polypoints(int& index) {
   if (type != ITEM_NUMERIC_ARRAY || !item.array) return report_error(285);
   const array_entry& a = *item.array;
   if (a.dimension_count != 2 || a.dimension_sizes[1] != 2) return report_error(286);
-  index = static_cast<int>(item.array - array_table);
+  // Held by its name (the array's own, as the table keeps it).
+  array = point_array_name{};
+  std::snprintf(array.text, sizeof array.text, "%s", array_name(a));
   return 0;
 }
 
@@ -239,9 +241,9 @@ int shape_value(int w) {
       return 0;
     }
     case SW_POLYPOINTS: {
-      int index = -1;
-      if ((r = read_polypoints(index)) < 0) return r;
-      if (set) p.polypoints = index;
+      point_array_name array;
+      if ((r = read_polypoints(array)) < 0) return r;
+      if (set && array.given()) p.polypoints = array;
       return 0;
     }
     case SW_POLYCOUNT:
@@ -523,16 +525,61 @@ void change_rotatecenter(shape_record& r, int given, double x, double y) {
   }
 }
 
+int find_shape(double id);
+
+// The shape CHANGESHAPE changes, found by its id. A keyword's value may call
+// a function that deletes shapes or ends the graph (or the window may be
+// closed while it computes): every use finds the shape again, by its id, when
+// the record it found is no longer the shape's, and notes the error a user
+// expects when it is gone (263 after GRAPH END, 335 for a deleted shape).
 struct change_target {
-  int index = -1;       // the record the changes go to; -1: none (parse only)
-  int head = -1;        // the record found by the id (MOUSECLICK)
-  shape_record* get() const {
-    if (index < 0 || index >= shapes.shape_count) return nullptr;  // gone meanwhile
+  double id = -1;
+  bool active = false;  // false: parse only
+  int index = -1;       // the record the changes go to; -1: none
+  int head = -1;        // the record found by the id (MOUSECLICK); -1: none
+  int gone = 0;         // the error to report once the shape is gone
+
+  // Finds the shape: 0, or 263 or 335 (noted in gone, not reported).
+  int locate() {
+    index = head = -1;
+    if (!graph_window_is_open()) return gone = 263;
+    const int found = find_shape(id);
+    if (found < 0) return gone = 335;
+    head = index = found;
+    const shape_record& first = shapes.records[static_cast<std::size_t>(found)];
+    if (first.kind == SW_BEGINPATH) {
+      // The group's outline belongs to its closing record; an open group
+      // takes no change (the keywords are still read).
+      const int last = first.group_last;
+      const bool closed = last > found && last < shapes.shape_count &&
+                          (shapes.records[static_cast<std::size_t>(last)].kind == SW_STROKE ||
+                           shapes.records[static_cast<std::size_t>(last)].kind == SW_STROKEFILL);
+      index = closed ? last : -1;
+      if (!closed) head = -1;
+    }
+    return 0;
+  }
+  // Whether the records found still hold the shape (nothing deleted before them).
+  bool holds() const {
+    if (!graph_window_is_open()) return false;
+    const int at = head >= 0 ? head : index;
+    return at >= 0 && at < shapes.shape_count && shapes.records[static_cast<std::size_t>(at)].id == id;
+  }
+  // The record the changes go to now, or null (none, or gone: see gone).
+  shape_record* get() {
+    if (!active || gone) return nullptr;
+    if ((head >= 0 || index >= 0) && !holds() && locate() != 0) return nullptr;
+    if (index < 0 || index >= shapes.shape_count) return nullptr;
     return &shapes.records[static_cast<std::size_t>(index)];
+  }
+  // The record MOUSECLICK sets now, or null.
+  shape_record* get_head() {
+    if (!get() && head < 0) return nullptr;
+    return head >= 0 && head < shapes.shape_count ? &shapes.records[static_cast<std::size_t>(head)] : nullptr;
   }
 };
 
-int change_value(int w, const change_target& target, int& polypoints, int& polycount) {
+int change_value(int w, change_target& target, point_array_name& polypoints, int& polycount) {
   double v = 0;
   int r = 0;
   shape_record* rec = nullptr;
@@ -554,7 +601,7 @@ int change_value(int w, const change_target& target, int& polypoints, int& polyc
     case CW_STARTANGLE: case CW_ENDANGLE: {
       const bool applies = target.get() && is_arc_kind(*target.get());
       if ((r = read_angle(337, applies, v)) < 0) return r;
-      if (applies) (w == CW_STARTANGLE ? target.get()->startangle : target.get()->endangle) = v;
+      if (applies && (rec = target.get()) && is_arc_kind(*rec)) (w == CW_STARTANGLE ? rec->startangle : rec->endangle) = v;
       return 0;
     }
     case CW_LINECOLOR: case CW_FILLCOLOR: {
@@ -581,7 +628,7 @@ int change_value(int w, const change_target& target, int& polypoints, int& polyc
                               applies);
       if (i == -2 || i == -3) return 0;
       if (i < 0) return i;
-      if (applies) (w == CW_DIRECTION ? target.get()->direction : target.get()->justify) = i;
+      if (applies && (rec = target.get())) (w == CW_DIRECTION ? rec->direction : rec->justify) = i;
       return 0;
     }
     case CW_LINESTART: case CW_LINEEND: case CW_CTLPT1: case CW_CTLPT2: {
@@ -614,8 +661,9 @@ int change_value(int w, const change_target& target, int& polypoints, int& polyc
     case CW_BOLD: case CW_ITALIC: {
       const bool applies = target.get() && target.get()->kind == SW_TEXT;
       if ((r = read_integer(337, 0, w == CW_BOLD ? 1000 : 1, applies, v)) < 0) return r;
-      if (applies) (w == CW_BOLD ? target.get()->bold : target.get()->italic) = static_cast<int>(v);
-      if (applies) shapes.text_shapes_changed = 1;
+      if (!applies || !(rec = target.get()) || rec->kind != SW_TEXT) return 0;
+      (w == CW_BOLD ? rec->bold : rec->italic) = static_cast<int>(v);
+      shapes.text_shapes_changed = 1;
       return 0;
     }
     case CW_ROTATE:
@@ -631,8 +679,8 @@ int change_value(int w, const change_target& target, int& polypoints, int& polyc
     }
     case CW_MOUSECLICK:
       if ((r = read_integer(337, 0, 1, true, v)) < 0) return r;
-      if (target.head >= 0 && target.head < shapes.shape_count) {
-        shapes.records[static_cast<std::size_t>(target.head)].mouseclick = static_cast<int>(v);
+      if ((rec = target.get_head())) {
+        rec->mouseclick = static_cast<int>(v);
         if (v == 1) shapes.clickable_shapes_exist = 1;
       }
       return 0;
@@ -662,35 +710,25 @@ int stmt_changeshape() {
   if (!(id >= 0)) return report_error(335);
   change_target target;
   if (!only_parsing()) {
-    if (!graph_window_is_open()) return report_error(263);
-    const int found = find_shape(id);
-    if (found < 0) return report_error(335);
-    target.head = target.index = found;
-    const shape_record& head = shapes.records[static_cast<std::size_t>(found)];
-    if (head.kind == SW_BEGINPATH) {
-      // The group's outline belongs to its closing record; an open group
-      // takes no change (the keywords are still read).
-      const int last = head.group_last;
-      const bool closed = last > found && last < shapes.shape_count &&
-                          (shapes.records[static_cast<std::size_t>(last)].kind == SW_STROKE ||
-                           shapes.records[static_cast<std::size_t>(last)].kind == SW_STROKEFILL);
-      target.index = closed ? last : -1;
-      if (!closed) target.head = -1;
-    }
+    target.id = id;
+    target.active = true;
+    if (int r = target.locate(); r != 0) return report_error(r);
   }
-  int polypoints = -1, polycount = -1;
+  point_array_name polypoints;
+  int polycount = -1;
   bool changed = false;
   while (scan_pointer < line_end) {
     const int w = graph_next_keyword(changeshape_keywords, 336);
     if (w < 0) return w;
     if (w == graph_list_end) break;
-    const int r = change_value(w, target, polypoints, polycount);
+    int r = change_value(w, target, polypoints, polycount);
+    if (r >= 0 && target.gone) r = report_error(target.gone);
     if (r < 0) {
-      if (changed) graph_mark_changed();
+      if (changed && graph_window_is_open()) graph_mark_changed();
       return r;
     }
     changed = changed || target.index >= 0 || target.head >= 0;
-    if (polypoints >= 0 && polycount >= 0) {
+    if (polypoints.given() && polycount >= 0) {
       shape_record* rec = target.get();
       if (rec && has_point_list(*rec)) {
         // A rectangle keeps at least its four corners.
@@ -701,7 +739,8 @@ int stmt_changeshape() {
           return s;
         }
       }
-      polypoints = polycount = -1;
+      polypoints = point_array_name{};
+      polycount = -1;
     }
   }
   if (only_parsing() || target.head < 0) return 0;

@@ -15,6 +15,15 @@
 
 shape_table_state shapes;
 shape_parameters shape_param;
+
+int find_point_array(const point_array_name& name) {
+  if (!name.given()) return report_error(287);
+  const int index = find_array(std::string_view(name.text, strnlen(name.text, point_array_name::size)));
+  if (index < 0 || tables().array_table[index].type != ITEM_DOUBLE) return report_error(285);
+  const array_entry& a = tables().array_table[index];
+  if (a.dimension_count != 2 || a.dimension_sizes[1] != 2 || !a.data) return report_error(286);
+  return index;
+}
 shape_rotation_state shape_rotation;
 group_rotation_state group_rotation;
 int shape_kind = 0;
@@ -90,14 +99,6 @@ void turn_own(double& x, double& y) {
   if (shape_rotation.sine != 0) shape_turn_point(shape_rotation, x, y);
 }
 
-// The array at index when it is still the numeric array of two columns that
-// POLYPOINTS named, else null.
-const array_entry* point_array(int index) {
-  if (index < 0 || static_cast<std::uint32_t>(index) >= array_count) return nullptr;
-  const array_entry& a = array_table[index];
-  if (a.type != ITEM_DOUBLE || a.dimension_count != 2 || a.dimension_sizes[1] != 2 || !a.data) return nullptr;
-  return &a;
-}
 
 // Copies the first count points of the array into list. 0, or the reported
 // -288 when the array is shorter, -289 when the list cannot be had (the list
@@ -439,8 +440,9 @@ int shape_add() {
     shape_box_from_points(r, ends, r.kind == SW_BEZIER ? 4 : 2);
     return keep();
   } else if (r.kind == SW_POLYGON || r.kind == SW_POLYLINE || r.kind == SW_PLOTCHAROUTLINE) {
-    const array_entry* a = point_array(p.polypoints);
-    if (!a) return fail(report_error(287));
+    const int found = find_point_array(p.polypoints);
+    if (found < 0) return fail(found);
+    const array_entry* a = &tables().array_table[found];
     if (r.kind == SW_PLOTCHAROUTLINE) {
       // The first point's y is the number of points used; four more are read.
       const double used = a->dimension_sizes[0] > 0 ? a->data[1].number : NAN;
@@ -562,9 +564,10 @@ void shape_set_anchor(shape_record& r) {
   shapes.text_shapes_changed = 1;
 }
 
-int shape_set_polygon_points(shape_record& r, int array_index, int count) {
-  const array_entry* a = point_array(array_index);
-  if (!a) return report_error(287);
+int shape_set_polygon_points(shape_record& r, const point_array_name& array, int count) {
+  const int found = find_point_array(array);
+  if (found < 0) return found;
+  const array_entry* a = &tables().array_table[found];
   if (count < 0 || a->dimension_sizes[0] < static_cast<std::uint32_t>(count)) return report_error(288);
   const int c = copy_array_points(*a, count, r.points);
   if (c < 0) {

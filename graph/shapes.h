@@ -94,6 +94,20 @@ struct shape_table_state {
 };
 extern shape_table_state shapes;
 
+// The array POLYPOINTS named, held by its name: a statement run between
+// (ERASE, DIM) may remove it or put another array in its table entry, so it
+// is looked up (find_point_array) each time it is used.
+struct point_array_name {
+  static constexpr int size = 64;  // a name of up to 60 characters and its NUL
+  char text[size] = {};            // empty: none named
+  bool given() const { return text[0] != '\0'; }
+};
+
+// The index of the array point_array_name names, when it is a numeric array
+// of two dimensions, the second of size 2: else the reported -287 (none
+// named), -285 (no array of the name now) or -286 (not of that shape).
+int find_point_array(const point_array_name& name);
+
 // The current SHAPE parameters.
 struct shape_parameters {
   double top = 0, left = 0, bottom = 0, right = 0;
@@ -105,7 +119,7 @@ struct shape_parameters {
   std::uint32_t fillcolor = 0;
   int filltype = fill_solid;
   int hatch = 0;
-  int polypoints = -1;  // index of the point array in the array table, -1 none
+  point_array_name polypoints;  // the point array, by name
   int polycount = 0;
   double linestart_x = 0, linestart_y = 0, lineend_x = 0, lineend_y = 0;
   double ctlpt1_x = 0, ctlpt1_y = 0, ctlpt2_x = 0, ctlpt2_y = 0;
@@ -180,9 +194,10 @@ void shape_compute_rotated_extent(shape_record& r);
 void shape_rebuild_rectangle_points(shape_record& r);
 // Re-anchors a text shape at (left, bottom).
 void shape_set_anchor(shape_record& r);
-// Replaces r's point list by the first count points of the array at
-// array_index, turned. 0 or the reported -288 / -289 (then count 0).
-int shape_set_polygon_points(shape_record& r, int array_index, int count);
+// Replaces r's point list by the first count points of the array named,
+// turned. 0 or the reported -285 / -286 / -287 (find_point_array), -288 /
+// -289 (then count 0).
+int shape_set_polygon_points(shape_record& r, const point_array_name& array, int count);
 
 // The bounding box of n points into r's box, widening the data extents.
 void shape_box_from_points(shape_record& r, const graph_point* p, int n);

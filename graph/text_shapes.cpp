@@ -258,11 +258,8 @@ int shape_charoutline_to_array() {
   shape_record s = shapes.records[static_cast<std::size_t>(shapes.shape_count - 1)];
   shapes.records.pop_back();
   --shapes.shape_count;
-  const int index = shape_param.polypoints;
-  if (index < 0 || static_cast<std::uint32_t>(index) >= array_count) return report_error(287);
-  const array_entry& target = array_table[index];
-  if (target.type != ITEM_DOUBLE || target.dimension_count != 2 || target.dimension_sizes[1] != 2)
-    return report_error(287);
+  const int index = find_point_array(shape_param.polypoints);
+  if (index < 0) return index;
   std::vector<graph_point> points;
   if (shape_text_outline_points(graph_font_engine(), s, points) < 0) return -1;
   const std::size_t n = points.size();
@@ -272,12 +269,8 @@ int shape_charoutline_to_array() {
     data[2 * i].number = points[i].x;
     data[2 * i + 1].number = points[i].y;
   }
-  array_entry& a = array_table[index];
-  free_array_data(a);
-  a.data = data;
-  a.dimension_count = 2;
-  a.dimension_sizes[0] = static_cast<std::uint32_t>(n);
-  a.dimension_sizes[1] = 2;
+  const std::uint32_t sizes[2] = {static_cast<std::uint32_t>(n), 2};
+  tables_replace_array_block(index, data, 2, sizes);
   return 0;
 }
 

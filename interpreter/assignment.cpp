@@ -12,6 +12,7 @@
 #include "interpreter/assignment.h"
 #include "interpreter/conversions.h"
 #include "interpreter/datetime.h"
+#include "interpreter/element_ref.h"
 #include "interpreter/errors.h"
 #include "interpreter/expression.h"
 #include "interpreter/file_table.h"
@@ -44,6 +45,16 @@ struct assignment_target {
 
 int target_error(const assignment_target& t, int code) {
   return report_error_at(t.item->column, code);
+}
+
+// A whole array named as the target, found again after its value was
+// computed: t.item then names the array of that name as it stands, or an
+// error (reported at the target) when there is none of the same type.
+int find_array_again(const array_ref& r, const assignment_target& t) {
+  const array_entry* now = array_ref_now(r);
+  if (!now || now->type != r.type) return target_error(t, err_subscript_out_range_or_invalid);
+  t.item->array = now;
+  return 0;
 }
 
 int value_error(const assignment_target& t, int code) {
@@ -81,6 +92,7 @@ int assign_expanddatetime(const assignment_target& t) {
   skip_word("expanddatetime");
   expr_item list[max_parameters];
   int count = 0;
+  const array_ref target = take_array_ref(t.item->array);
   int r = get_parameter_list(&count, list);
   if (r < 0) return r;
   if (count > 1) {
@@ -92,6 +104,7 @@ int assign_expanddatetime(const assignment_target& t) {
     value = list[0].value.number;
   }
   if (no_execute) return 0;
+  if (target.array && (r = find_array_again(target, t)) < 0) return r;
   double fields[9] = {};
   if ((r = datetime_expand_array(count, value, fields)) < 0) return r;
   if ((r = check_target_array(t, 9, true)) < 0) return r;
@@ -117,7 +130,8 @@ int assign_dim_sizes(const assignment_target& t) {
   if ((r = check_target_array(t, 6, false)) < 0) return r;
   for (std::uint32_t i = 0; i < 6; ++i) {
     double size = 0.0;
-    if (index >= 0 && i < array_table[index].dimension_count) size = array_table[index].dimension_sizes[i];
+    if (index >= 0 && i < tables().array_table[index].dimension_count)
+      size = tables().array_table[index].dimension_sizes[i];
     t.item->array->data[i].number = size;
   }
   return 0;
@@ -127,6 +141,7 @@ int assign_hexconvert(const assignment_target& t, int mode) {
   skip_word("hexconvert");
   expr_item list[max_parameters];
   int count = 0;
+  const array_ref target = take_array_ref(t.item->array);
   int r = get_parameter_list(&count, list);
   if (r < 0) return r;
   if (count != 1) {
@@ -135,10 +150,11 @@ int assign_hexconvert(const assignment_target& t, int mode) {
   }
   if ((r = item_to_long(list[0])) < 0) return r;
   if (no_execute) return 0;
+  if (target.array && (r = find_array_again(target, t)) < 0) return r;
   const long_number* n = list[0].value.long_value;
   if (!n) return target_error(t, 108);
   std::int64_t size = static_cast<std::int64_t>(n->exp) + 3;
-  if (!integer_mode && size < static_cast<std::int64_t>(long_precision) + 4) size = long_precision + 4;
+  if (!number_modes().integer_mode && size < static_cast<std::int64_t>(long_precision) + 4) size = long_precision + 4;
   if (size < 8) size = 8;
   if (size > 0x7FFFFFFF) return target_error(t, 159);
   char* text = static_cast<char*>(std::malloc(static_cast<std::size_t>(size)));
@@ -271,57 +287,19 @@ void debug_result_lines(const assignment_target& t) {
   }
 }
 
-// An array element named as the target, as it was before the right side ran.
-// A user function called by the right side may ERASE or DIM arrays, which
-// frees or moves element blocks; the element is then found again by its
-// array's name and subscripts, so the value is never written into a block
-// that has gone. Taking it costs a copy of the array's entry: this runs on
-// every element assignment, and the rest waits until the stamp has moved.
-// (ERASE moves table entries but never array names, so the name's offset
-// still holds afterwards.)
-struct element_target {
-  bool active = false;
-  array_entry shape;  // the array's entry before: name, type, sizes, block
-  value_slot* slot;
-  memo_stamp stamp;
-};
-
-element_target remember_element_target(const expr_item& target, value_slot* slot) {
-  element_target e{};
-  if (!target.array || !slot || target.array < array_table || target.array >= array_table + array_count) return e;
-  e.active = true;
-  e.shape = *target.array;
-  e.slot = slot;
-  e.stamp = memo.stamp;
-  return e;
-}
-
-// The element's slot in the array of that name as it stands now, or an error
-// (reported at the target) when the array is gone or no longer has it.
-int find_element_again(const element_target& e, assignment_target& t) {
-  if (!e.active || memo.stamp == e.stamp) return 0;
-  const array_entry& was = e.shape;
-  if (!was.data || e.slot < was.data || e.slot >= was.data + array_element_count(was)) return 0;
-  if (was.name_offset >= array_names_used) return target_error(t, err_subscript_out_range_or_invalid);
-  int found = find_array(array_names + was.name_offset);
-  if (found < 0) return target_error(t, err_subscript_out_range_or_invalid);
-  const array_entry& now = array_table[found];
-  if (!now.data || now.type != was.type || now.dimension_count != was.dimension_count)
-    return target_error(t, err_subscript_out_range_or_invalid);
-  // The subscripts from the old shape, placed in the new one.
-  std::size_t rest = static_cast<std::size_t>(e.slot - was.data), index = 0, stride = 1;
-  for (int k = static_cast<int>(was.dimension_count) - 1; k >= 0; --k) {
-    std::size_t old_size = was.dimension_sizes[k];
-    std::size_t subscript = old_size ? rest % old_size : 0;
-    rest = old_size ? rest / old_size : 0;
-    if (subscript >= now.dimension_sizes[k]) return target_error(t, err_subscript_out_range_or_invalid);
-    index += subscript * stride;
-    stride *= now.dimension_sizes[k];
-  }
-  t.slot = now.data + index;
-  current_value_slot = t.slot;
+// An array element named as the target, found again after the right side
+// ran (a user function it called may have erased or dimensioned arrays):
+// its slot as the array of that name stands now, or an error (reported at
+// the target) when the array is gone or no longer has it.
+int find_element_again(const element_ref& e, assignment_target& t) {
+  if (!e.active || e.generation == tables().generation) return 0;
+  value_slot* slot = element_ref_now(e);
+  if (!slot) return target_error(t, err_subscript_out_range_or_invalid);
+  t.slot = slot;
+  current_value_slot = slot;
   return 0;
 }
+
 
 }  // namespace
 
@@ -351,13 +329,17 @@ int do_assignment(int target_type, expr_item& target, int mode) {
   if ((target_type == ITEM_NUMERIC_ARRAY || no_execute) && word_before_paren("dim")) return assign_dim_sizes(t);
   if (target_type == ITEM_STRING_ARRAY && word_before_paren("hexconvert")) return assign_hexconvert(t, mode);
 
-  element_target element = no_execute ? element_target{} : remember_element_target(target, t.slot);
+  const element_ref element = no_execute ? element_ref{} : take_element_ref(target.array, t.slot);
+  const bool whole_array = target_type == ITEM_STRING_ARRAY || target_type == ITEM_NUMERIC_ARRAY;
+  const array_ref whole = no_execute || !whole_array ? array_ref{} : take_array_ref(target.array);
   int r = evaluate_expression_release_temps(0);
   if (r < 0) return report_error(err_return_evaluate_expression);
   if (no_execute) return 0;
   if (r == 0) return report_error(err_invalid_expression);
   t.value_column = error_column;
   if (int moved = find_element_again(element, t); moved < 0) return moved;
+  if (whole.array)
+    if (int moved = find_array_again(whole, t); moved < 0) return moved;
   if (t.is_parameter) {
     return report_error_at(0, err_assign_value_to_argument);
   }
@@ -506,6 +488,9 @@ int stmt_mid() {
   int is_parameter = item_is_parameter;
   value_slot* slot = current_value_slot;
   std::uint32_t target_column = target.column;
+  // The start, the length and the text may call a function that erases or
+  // dimensions the target's array: the target is then found again.
+  const element_ref element = skipping ? element_ref{} : take_element_ref(target.array, slot);
 
   char c = skip_blanks();
   if (c == ')') return report_error_here(err_mid_not_enough_parameters);
@@ -537,6 +522,8 @@ int stmt_mid() {
   if (is_parameter) {
     return report_error_at(target_column, err_assign_value_to_argument);
   }
+  if (element.active && !(slot = element_ref_now(element)))
+    return report_error_at(target_column, err_subscript_out_range_or_invalid);
   if (!slot || slot->string_offset == 0) return 0;
 
   char* text = string_space + slot->string_offset;

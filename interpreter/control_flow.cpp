@@ -8,6 +8,7 @@
 #include "interpreter/control_flow.h"
 
 #include "interpreter/conversions.h"
+#include "interpreter/element_ref.h"
 #include "interpreter/errors.h"
 #include "interpreter/expression.h"
 #include "interpreter/output.h"
@@ -132,7 +133,7 @@ int read_jump_number(int allow_comma, jump_memo** memo = nullptr) {
   int found = get_statement_number(allow_comma);
   prescan_mode = saved_prescan;
   if (key != 0 && found == 1) {
-    entry = &jump_memos.store(key, ::memo.stamp);
+    entry = &jump_memos.store(key, memo_now());
     entry->number = statement_number;
     entry->end_column = static_cast<std::uint32_t>(scan_pointer - line_start);
     entry->index = -1;
@@ -233,8 +234,8 @@ int for_operand(int control_kind, int code, double* number, long_number** into) 
 int for_loops_running = 0;
 
 bool array_block_alive(const value_slot* data) {
-  for (std::uint32_t i = 0; i < array_count; ++i)
-    if (array_table[i].data == data) return true;
+  for (std::uint32_t i = 0; i < tables().array_count; ++i)
+    if (tables().array_table[i].data == data) return true;
   return false;
 }
 
@@ -278,7 +279,7 @@ struct for_loop {
   expr_item control;
   int kind = ITEM_DOUBLE;                     // ITEM_DOUBLE or ITEM_LONG
   value_slot* slot = nullptr;                 // the control variable's value
-  const value_slot* element_block = nullptr;  // an array element's block, else null
+  element_ref element;                        // an array element as control variable
   double limit = 0, step = 1;
   long_number* limit_long = nullptr;
   long_number* step_long = nullptr;
@@ -287,10 +288,18 @@ struct for_loop {
   std::uint32_t first_body_column = 0;  // column behind the FOR statement
 };
 
-// An array element as control variable: its block must still exist each
-// time the loop touches it (a subroutine in the body may ERASE the array).
-bool for_control_erased(const for_loop& loop) {
-  if (loop.element_block == nullptr || array_block_alive(loop.element_block)) return false;
+// An array element as control variable: a function in the limit or the
+// step, or a subroutine in the body, may erase or dimension its array, so it
+// is found again by name each time the loop touches it; the loop stops when
+// its array is gone or no longer has the element.
+bool for_control_erased(for_loop& loop) {
+  if (!loop.element.active) return false;
+  const array_entry* array = nullptr;
+  if (value_slot* slot = element_ref_now(loop.element, &array)) {
+    if (array) loop.element = take_element_ref(array, slot);  // found in another entry
+    loop.slot = slot;
+    return false;
+  }
   error_column = static_cast<int>(loop.control.column);
   report_error_message(err_for_control_variable_numeric, "FOR control variable was erased.");
   return true;
@@ -314,7 +323,7 @@ int for_setup(for_loop& loop) {
   }
   loop.kind = type;
   loop.slot = current_value_slot;
-  loop.element_block = loop.control.array != nullptr ? loop.control.array->data : nullptr;
+  if (!no_execute) loop.element = take_element_ref(loop.control.array, loop.slot);
   if (skip_blanks() != '=') return report_error_here(err_expect_equal_sign);
   ++scan_pointer;
 
@@ -499,7 +508,7 @@ bool next_pass_in_place() {
   const for_loop* const loop = running_for;
   if (loop == nullptr || body_nesting != running_for_nesting || memo.off || memo_watched() || no_execute ||
       blocks.skip_block || blocks.break_requested || blocks.continue_requested || loop->kind != ITEM_DOUBLE ||
-      loop->element_block != nullptr || loop->slot == nullptr)
+      loop->element.active || loop->slot == nullptr)
     return false;
   pass_colon();
   blocks.next_line = program_offset;
@@ -691,7 +700,7 @@ int if_statements() {
   std::int32_t known_keyword = 0;
   const char* behind_keyword = nullptr;
   const char* const condition_start = scan_pointer;
-  const memo_stamp condition_stamp = memo.stamp;
+  const memo_stamp condition_stamp = memo_now();
   const condition_road road = run_remembered_condition(truth, known_keyword, behind_keyword);
   if (road != CONDITION_TAKEN) {
     int type = evaluate_expression_release_temps(0);

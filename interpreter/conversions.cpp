@@ -231,12 +231,12 @@ int text_to_double(const char* text, int range_check, int report) {
   // A small integer (a literal argument such as the 3 of MID$(S$, 3)) is its
   // own exact value, the one the decimal parser gives, and always in range.
   double value = 0.0;
-  if (!long_old_convert && !long_timer_flags[LONG_TIMER_CONVERT] && small_integer_text(text, value)) {
+  if (!number_modes().long_old_convert && !long_timer_flags[LONG_TIMER_CONVERT] && small_integer_text(text, value)) {
     double_accumulator = value;
     return ITEM_DOUBLE;
   }
   int result;
-  if (long_old_convert) {
+  if (number_modes().long_old_convert) {
     std::int64_t stamp = 0;
     bool timed = long_timer_flags[LONG_TIMER_CONVERT] != 0;
     if (timed) timer_read(stamp);
@@ -265,9 +265,9 @@ bool is_raw_bits_text(const char* text) { return text[0] == '0' && (text[1] == '
 // look like, so it is recognised before any digit is counted.
 int text_fits_double(const char* text) {
   if (is_raw_bits_text(text)) return text_to_double(text, 0, 0) == ITEM_DOUBLE ? 1 : -99;
-  if (long_all_mode) return 0;
+  if (number_modes().long_all_mode) return 0;
   double value = 0.0;
-  if (!long_old_convert && !long_timer_flags[LONG_TIMER_CONVERT] && small_integer_text(text, value)) {
+  if (!number_modes().long_old_convert && !long_timer_flags[LONG_TIMER_CONVERT] && small_integer_text(text, value)) {
     double_accumulator = value;
     return 1;
   }
@@ -382,7 +382,7 @@ int result_to_number(int type) {
   }
   switch (type) {
     case ITEM_DOUBLE:
-      return long_all_mode ? result_to_long(ITEM_DOUBLE, 1) : int{ITEM_DOUBLE};
+      return number_modes().long_all_mode ? result_to_long(ITEM_DOUBLE, 1) : int{ITEM_DOUBLE};
     case ITEM_LONG:
       return ITEM_LONG;
     case ITEM_STRING:
@@ -390,7 +390,7 @@ int result_to_number(int type) {
       std::string text(string_accumulator, strnlen(string_accumulator, max_string_length));
       int fits = text_fits_double(text.c_str());
       if (fits < 0) return fits;
-      if (fits > 0) return long_all_mode ? long_from_double(double_accumulator) : int{ITEM_DOUBLE};
+      if (fits > 0) return number_modes().long_all_mode ? long_from_double(double_accumulator) : int{ITEM_DOUBLE};
       return text_to_long_accumulator(text.c_str(), 1);
     }
     default:
@@ -406,7 +406,7 @@ int item_to_number(expr_item& item) {
   }
   switch (item.type) {
     case ITEM_DOUBLE:
-      return long_all_mode ? item_to_long(item) : int{ITEM_DOUBLE};
+      return number_modes().long_all_mode ? item_to_long(item) : int{ITEM_DOUBLE};
     case ITEM_LONG:
       return ITEM_LONG;
     case ITEM_STRING:
@@ -416,7 +416,7 @@ int item_to_number(expr_item& item) {
       if (fits > 0) {
         item.type = ITEM_DOUBLE;
         item.value.number = double_accumulator;
-        return long_all_mode ? item_to_long(item) : int{ITEM_DOUBLE};
+        return number_modes().long_all_mode ? item_to_long(item) : int{ITEM_DOUBLE};
       }
       int result = item_text_to_long(item, 0);
       if (result == -1) return result;  // no temporary left, already reported
@@ -483,8 +483,8 @@ int item_to_double(expr_item& item) {
 int unify_numeric_pair(expr_item& left, expr_item& right) {
   if (no_execute) return ITEM_DOUBLE;
   // The common case, two doubles outside LONG ALL, as the general road gives it.
-  if (left.type == ITEM_DOUBLE && right.type == ITEM_DOUBLE && !long_all_mode) return ITEM_DOUBLE;
-  if (long_all_mode) {
+  if (left.type == ITEM_DOUBLE && right.type == ITEM_DOUBLE && !number_modes().long_all_mode) return ITEM_DOUBLE;
+  if (number_modes().long_all_mode) {
     int result = item_to_long(left);
     if (result < 0) return result;
     result = item_to_long(right);

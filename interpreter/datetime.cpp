@@ -135,7 +135,7 @@ int datetime_expand_local(datetime_fields& fields, double value) {
     double year = work.year;
     dst_select_rule(year);
     int state = dst_is_active(work, year);
-    if (variable_table) set_named_var_int("bias", dst_bias_in_effect);  // when the program has one
+    if (tables().variable_table) set_named_var_int("bias", dst_bias_in_effect);  // when the program has one
     if (dst_bias_in_effect != 0 && datetime_expand(work, t - dst_bias_in_effect) < 0) return -1;
     work.dst = state;
   }

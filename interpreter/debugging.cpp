@@ -95,8 +95,8 @@ std::int32_t* option_flag(int option) {
   switch (option) {
     case DEBUG_OPT_PEEKBCD: return &long_peekbcd_on;
     case DEBUG_OPT_LONG: return &long_debug_dump_on;
-    case DEBUG_OPT_LNRAT: return &long_lnrat_enabled;
-    case DEBUG_OPT_OLDCONVERT: return &long_old_convert;
+    case DEBUG_OPT_LNRAT:
+      return &long_lnrat_enabled;
     case DEBUG_OPT_MATHERROK: return &math_error_ok;
     default: return nullptr;
   }
@@ -119,6 +119,7 @@ int debug_timer_option(int scan_result, const std::string& name) {
     return report_error(err_invalid_debug_function);
   }
   long_timer_flags[timer] = off ? 0 : 1;
+  if (timer == LONG_TIMER_CONVERT) set_convert_timed(!off);
   return 0;
 }
 
@@ -164,6 +165,9 @@ int stmt_debug() {
     return 0;
   }
   switch (option) {
+    case DEBUG_OPT_OLDCONVERT:
+      set_long_old_convert(!off);
+      return 0;
     case DEBUG_OPT_OPTMUL:
       long_full_multiply = off ? 1 : 0;
       return 0;
@@ -557,8 +561,8 @@ int compare_reserved_words(const void* a, const void* b) {
 namespace {
 
 void printall_variables() {
-  for (std::uint32_t i = 0; i < variable_count; ++i) {
-    const variable_entry& v = variable_table[i];
+  for (std::uint32_t i = 0; i < tables().variable_count; ++i) {
+    const variable_entry& v = tables().variable_table[i];
     const char* name = variable_name(v);
     if (v.type == 2) {
       print_text(format_text("%10s = %23.18g\n", name, v.value.number));
@@ -574,8 +578,8 @@ void printall_variables() {
 }
 
 void printall_arrays() {
-  for (std::uint32_t i = 0; i < array_count; ++i) {
-    const array_entry& a = array_table[i];
+  for (std::uint32_t i = 0; i < tables().array_count; ++i) {
+    const array_entry& a = tables().array_table[i];
     if (!a.data) continue;
     printall_dump_array(a.data, a.type, array_name(a), "(", static_cast<int>(a.dimension_count),
                         a.dimension_sizes);
@@ -586,10 +590,10 @@ void printall_memory() {
   auto used_max = [](const char* label, std::uint64_t used, std::uint64_t max) {
     print_text(format_text("%s  %5u, max: %7u\n", label, static_cast<unsigned>(used), static_cast<unsigned>(max)));
   };
-  used_max("Variables         Used:", variable_count, variable_capacity);
-  used_max("Var.  Name  Space Used:", variable_names_used, variable_names_size);
-  used_max("Arrays            Used:", array_count, array_capacity);
-  used_max("Array Name  Space Used:", array_names_used, array_names_size);
+  used_max("Variables         Used:", tables().variable_count, tables().variable_capacity);
+  used_max("Var.  Name  Space Used:", tables().variable_names_used, tables().variable_names_size);
+  used_max("Arrays            Used:", tables().array_count, tables().array_capacity);
+  used_max("Array Name  Space Used:", tables().array_names_used, tables().array_names_size);
   used_max("String      Space Used:", string_space_used, string_space_size);
   used_max("Temp String Space Used:", temp_strings_peak, temp_strings_size);
   print_text(format_text("Next Temp String offset: %5u  (should be 1) \n", static_cast<unsigned>(temp_strings_used)));

@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "interpreter/conversions.h"
+#include "interpreter/element_ref.h"
 #include "interpreter/errors.h"
 #include "interpreter/expression.h"
 #include "interpreter/functions.h"
@@ -49,25 +50,7 @@ bool equals_word(const char* text, const char* word) { return strcasecmp(text, w
 
 int stmt_dim() { return declaration_list(GI_DIM); }
 
-int erase_arrays_named(const char* name) {
-  int erased = 0;
-  std::uint32_t i = 0;
-  while (i < array_count) {
-    // ERASE compares names exactly, unlike every other name lookup.
-    if (std::strcmp(array_name(array_table[i]), name) != 0) {
-      ++i;
-      continue;
-    }
-    free_array_data(array_table[i]);
-    std::memmove(&array_table[i], &array_table[i + 1], (array_count - i - 1) * sizeof(array_entry));
-    --array_count;
-    ++erased;
-  }
-  // The arrays behind the erased ones moved down: what was remembered of
-  // where an array stands is no longer true.
-  if (erased > 0) memo_changed();
-  return erased;
-}
+int erase_arrays_named(const char* name) { return tables_erase_arrays_named(name); }
 
 int stmt_erase() {
   for (;;) {
@@ -96,6 +79,9 @@ int stmt_swap() {
     return report_error_at(first.column, err_assign_value_to_argument);
   }
   value_slot* slot_a = current_value_slot;
+  // The second item's subscripts may call a function that erases or
+  // dimensions the first's array: the first is then found again.
+  const element_ref first_element = no_execute ? element_ref{} : take_element_ref(first.array, slot_a);
   if (skip_blanks() != ',') return report_error_here(err_missing_comma);
   ++scan_pointer;
 
@@ -112,6 +98,8 @@ int stmt_swap() {
   if (item_is_parameter) return report_error(err_assign_value_to_argument);
   value_slot* slot_b = current_value_slot;
   if (no_execute || !slot_a || !slot_b) return 0;
+  if (first_element.active && !(slot_a = element_ref_now(first_element)))
+    return report_error_at(first.column, err_subscript_out_range_or_invalid);
   value_slot held = *slot_a;  // offsets, values or pool pointers: nothing is copied
   *slot_a = *slot_b;
   *slot_b = held;
@@ -162,7 +150,6 @@ int stmt_float() {
   if (r < 0) return r;
   if (no_execute) return 0;
   long_set_float_mode();
-  memo_changed();
   if (r == 0) {
     set_predefined_double(PREDEF_FLOATINGPTLENGTH, long_precision);
     return 0;
@@ -179,23 +166,20 @@ int stmt_float() {
 int stmt_integer() {
   if (!no_execute) {
     long_set_integer_mode();
-    memo_changed();
   }
   return 0;
 }
 
 int stmt_degrees() {
   if (!no_execute) {
-    degrees_mode = 1;
-    memo_changed();
+    set_degrees_mode(1);
   }
   return 0;
 }
 
 int stmt_radians() {
   if (!no_execute) {
-    degrees_mode = 0;
-    memo_changed();
+    set_degrees_mode(0);
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "interpreter/output.h"
 #include "interpreter/run_state.h"
+#include "session/session_host.h"
 
 int error_column = 0;
 int error_no_echo = 0;
@@ -107,3 +108,24 @@ int report_error_message(int code, const char* text) {
   if (code == error_code_echo_only) return report_with_text(code, nullptr);
   return report_with_text(code, text ? text : "");
 }
+
+namespace {
+
+// The session code (paths, working folder) reports through this: its errors
+// become the interpreter's, and it sees the interpreter's mode and Kill.
+class InterpreterSessionHost final : public SessionHost {
+ public:
+  InterpreterSessionHost() { install_session_host(this); }
+  ~InterpreterSessionHost() override { install_session_host(nullptr); }
+  bool console_mode() override { return ::console_mode != 0; }
+  bool kill_requested() override { return ::kill_requested != 0; }
+  int report(int code, const char* message) override {
+    return message ? report_error_message(code, message) : report_error(code);
+  }
+};
+
+// Installed before main runs: every program that can report an error links
+// this file.
+InterpreterSessionHost session_host;
+
+}  // namespace

@@ -31,7 +31,7 @@ constexpr int evaluation_depth_limit = 1000;
 bool small_literal_result();
 // The array entry of a one-item expression that was a string with an entry, a
 // whole string array or a whole numeric array; else null.
-extern array_entry* last_array_entry;
+extern const array_entry* last_array_entry;
 
 // The item that ended the last expression evaluated, when it was a statement
 // keyword (THEN, TO, STEP, ...): the scanner was left on it, with the state

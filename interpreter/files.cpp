@@ -42,9 +42,6 @@ std::int32_t open_result = 0;
 std::int32_t open_file_count = 0;
 std::int32_t open_file_peak = 0;
 
-field_definition* field_table[max_field_definitions] = {};
-int field_count = 0;
-
 namespace {
 
 // Raw copies of the last record each channel's GET read (by channel number).
@@ -643,8 +640,8 @@ const char* field_string_variable_name(const field_definition& definition) {
 }
 
 bool find_field_variable(std::string_view name, field_definition** definition, int* entry_index) {
-  for (int d = 0; d < field_count; ++d) {
-    field_definition* def = field_table[d];
+  for (int d = 0; d < tables().field_count; ++d) {
+    field_definition* def = tables().field_table[d];
     if (def == nullptr) continue;
     for (std::uint32_t e = 0; e < def->entry_count; ++e) {
       const char* entry_name = field_entry_name(*def, def->entries[e]);
@@ -658,14 +655,7 @@ bool find_field_variable(std::string_view name, field_definition** definition, i
   return false;
 }
 
-void free_field_table() {
-  for (auto& definition : field_table) {
-    delete definition;
-    definition = nullptr;
-  }
-  field_count = 0;
-  memo_changed();
-}
+void free_field_table() { tables_clear_fields(); }
 
 namespace {
 
@@ -766,7 +756,7 @@ int parse_field(field_definition& def) {
     if (strcasecmp(name.c_str(), "space$") != 0) {
       if (prescan_mode) {
         int index = find_variable(name);
-        if (index >= 0) return report_error(variable_table[index].type == ITEM_STRING ? 178 : 41);
+        if (index >= 0) return report_error(tables().variable_table[index].type == ITEM_STRING ? 178 : 41);
         if (find_field_variable(name, nullptr, nullptr)) return report_error(err_variable_already_defined);
         for (std::uint32_t e = 0; e < def.entry_count; ++e)
           if (strcasecmp(field_entry_name(def, def.entries[e]), name.c_str()) == 0) return report_error(err_variable_already_defined);
@@ -806,12 +796,11 @@ int stmt_field() {
     delete def;
     return result < 0 ? result : 0;
   }
-  if (field_count >= max_field_definitions) {
+  if (tables().field_count >= max_field_definitions) {
     delete def;
     return report_error(err_too_many_field_statements);
   }
-  field_table[field_count++] = def;
-  memo_changed();
+  tables_add_field(def);
   return 0;
 }
 

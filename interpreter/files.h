@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "interpreter/item.h"
+#include "interpreter/tables.h"
 
 union value_slot;
 struct file_entry;
@@ -71,7 +72,6 @@ int random_put_record(int channel, double record);
 // ---- FIELD definitions --------------------------------------------------
 
 constexpr int max_field_entries = 10;
-constexpr int max_field_definitions = 40;
 constexpr int field_names_size = 256;
 
 struct field_entry {
@@ -90,9 +90,6 @@ struct field_definition {
   field_entry entries[max_field_entries];
   char names[field_names_size];    // for a string-variable FIELD its name comes first
 };
-
-extern field_definition* field_table[max_field_definitions];
-extern int field_count;
 
 // Name of an entry, and the string variable of a string-variable FIELD.
 const char* field_entry_name(const field_definition& definition, const field_entry& entry);

@@ -30,8 +30,6 @@
 #include "interpreter/variables.h"
 #include "rizozira/long_number.h"
 
-int degrees_mode = 0;
-
 // ---------------------------------------------------------------- shared helpers
 
 int function_column = 0;

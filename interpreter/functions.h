@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "interpreter/item.h"
+#include "rizozira/number_modes.h"
 
 constexpr int function_token_count = 57;  // tokens are positions in function_keywords (keywords.h)
 
@@ -58,7 +59,6 @@ bool pure_text_number(int token, const pure_argument* arguments, int count, doub
 extern int function_name_column;
 
 // Angle unit of SIN, COS, TAN, COT, ATN and ACOT: 1 degrees, 0 radians.
-extern int degrees_mode;
 
 // Pure kernels of the double paths, shared by do_function and the tests. Each
 // returns 0 or a positive error code that the caller reports at the right column.

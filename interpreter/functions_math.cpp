@@ -96,13 +96,13 @@ int long_unary(int token, expr_item& argument) {
     case FUNC_EXP10: return long_func_exp(x, 1);
     case FUNC_LOG:
     case FUNC_LOG10:
-      if (integer_mode) return function_error(162);
+      if (number_modes().integer_mode) return function_error(162);
       if (long_is_zero(x)) return argument_error(argument, 210);
       if (x->sign < 0) return argument_error(argument, 209);
       return long_func_log(x, token == FUNC_LOG10 ? 1 : 0);
     case FUNC_SGN: return result_double(long_is_zero(x) ? 0.0 : (x->sign < 0 ? -1.0 : 1.0));
     case FUNC_SQR:
-      if (integer_mode) return function_error(162);
+      if (number_modes().integer_mode) return function_error(162);
       if (x->sign < 0 && !long_is_zero(x)) return argument_error(argument, 199);
       return long_func_sqr(x);
     case FUNC_EXPONENT: return result_double(static_cast<double>(x->exp) - 1.0);
@@ -131,16 +131,20 @@ int double_unary(int token, const expr_item& argument, double x) {
       return result_double(std::fabs(x));
     case FUNC_ATN: {
       double r = x == 0.0 ? 0.0 : std::atan(x);
-      return result_finite_double(degrees_mode ? r * to_degrees : r);
+      return result_finite_double(number_modes().degrees_mode ? r * to_degrees : r);
     }
     case FUNC_ACOT: {
       double r = pi_value / 2.0 - (x == 0.0 ? 0.0 : std::atan(x));
-      return result_finite_double(degrees_mode ? r * to_degrees : r);
+      return result_finite_double(number_modes().degrees_mode ? r * to_degrees : r);
     }
-    case FUNC_COS: return result_finite_double(std::cos(degrees_mode ? x * to_radians : x));
-    case FUNC_SIN: return result_finite_double(std::sin(degrees_mode ? x * to_radians : x));
-    case FUNC_TAN: return result_finite_double(std::tan(degrees_mode ? x * to_radians : x));
-    case FUNC_COT: return result_finite_double(1.0 / std::tan(degrees_mode ? x * to_radians : x));
+    case FUNC_COS:
+      return result_finite_double(std::cos(number_modes().degrees_mode ? x * to_radians : x));
+    case FUNC_SIN:
+      return result_finite_double(std::sin(number_modes().degrees_mode ? x * to_radians : x));
+    case FUNC_TAN:
+      return result_finite_double(std::tan(number_modes().degrees_mode ? x * to_radians : x));
+    case FUNC_COT:
+      return result_finite_double(1.0 / std::tan(number_modes().degrees_mode ? x * to_radians : x));
     case FUNC_FIX: return result_finite_double(fix_of(x));
     case FUNC_INT: return result_finite_double(int_of(x));
     case FUNC_CINT: return result_finite_double(cint_of(x));

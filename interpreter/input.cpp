@@ -777,7 +777,7 @@ int file_input_long_number(char** text) {
   return ITEM_LONG;
 }
 
-int file_input_long_text(array_entry* target, char** text) {
+int file_input_long_text(const array_entry* target, char** text) {
   std::uint32_t length = 0;
   int r = read_long_record(text, length);
   if (r < 0) return r;

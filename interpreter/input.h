@@ -67,7 +67,7 @@ struct input_waiting_variable {
   std::uint32_t field_start = 0;
   std::uint32_t field_width = 0;
   int field_file = 0;
-  array_entry* array = nullptr;
+  const array_entry* array = nullptr;
   std::string name;
   const char* at = nullptr;  // where the variable stands in the statement
 };
@@ -90,7 +90,7 @@ int file_input(int line_flag, int probe_flag);
 // file_input_long_number converts into long_accumulator and returns 14;
 // file_input_long_text spreads the text over a whole string array.
 int file_input_long_number(char** text);
-int file_input_long_text(array_entry* target, char** text);
+int file_input_long_text(const array_entry* target, char** text);
 
 // Parses a record header "Length=N" (word in any case, N decimal digits, no
 // sign, 1..max_long_record_length). 0 with N, or the error code to report:

@@ -49,5 +49,5 @@ struct expr_item {
   } value{};
   std::uint32_t type = ITEM_NONE;
   std::uint32_t column = 0;
-  array_entry* array = nullptr;
+  const array_entry* array = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "interpreter/folded_names.h"
 #include "interpreter/item.h"
 #include "interpreter/memo.h"
+#include "interpreter/tables.h"
 
 namespace {
 
@@ -138,14 +139,9 @@ namespace {
 
 unsigned char folded(char c) { return fold_name_char(c); }
 
-// Bumped whenever a table or the predefined names change: cached name
-// tokens from an older generation are looked up again.
-std::uint32_t name_table_generation = 1;
-
 // Fills the table's words (count := capacity) and groups them by first character.
 void fill_table(keyword_table& table) {
-  ++name_table_generation;
-  memo_changed();
+  tables_names_changed();
   int sizes[256] = {};
   for (int i = 0; i < table.capacity; ++i) ++sizes[folded(table.words[i][0])];
   int start = 0;
@@ -238,8 +234,7 @@ bool valid_predefined(int index) { return index >= 0 && index < predefined_count
 }  // namespace
 
 void init_predefined_variables() {
-  ++name_table_generation;
-  memo_changed();
+  tables_names_changed();
   std::memset(predefined_names, 0, sizeof predefined_names);
   std::memset(predefined_strings, 0, sizeof predefined_strings);
   predefined_names[0] = ' ';  // offset 0: a one-blank name
@@ -334,8 +329,8 @@ name_tokens lookup_name_tokens(std::string_view name) {
   if (memo.off || !fold_name(name, key)) return search_name_tokens(name);
   bool fresh = false;
   name_cache_entry& entry = name_cache.slot(key, fresh);
-  if (!fresh && entry.generation == name_table_generation) return entry.tokens;
+  if (!fresh && entry.generation == tables().names_generation) return entry.tokens;
   entry.tokens = search_name_tokens(name);
-  entry.generation = name_table_generation;
+  entry.generation = tables().names_generation;
   return entry.tokens;
 }

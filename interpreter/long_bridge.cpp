@@ -42,7 +42,7 @@ int long_host_get_tuning(const char* name, std::int32_t* value) { return get_nam
 
 void long_host_set_tuning(const char* name, std::int32_t value) { set_named_var_int(name, value); }
 
-int long_host_degrees_mode() { return degrees_mode != 0 ? 1 : 0; }
+int long_host_degrees_mode() { return number_modes().degrees_mode != 0 ? 1 : 0; }
 
 // ---------------------------------------------------------------- operands
 

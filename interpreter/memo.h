@@ -6,10 +6,17 @@
 // The rules all memos share live here:
 // - a memo entry is keyed by the whole text offset and the text's epoch
 //   (memo_key), and a hit compares the whole key;
-// - one validity stamp (memo.stamp) stands for everything besides the text a
-//   memo may depend on (the variable, array, user-function and keyword
-//   tables, the number modes); every change to them goes through
-//   memo_changed(), and an entry holds only under the stamp it was made under;
+// - remembered work holds while the text's epoch, the tables' generation
+//   (interpreter/tables.h: variables, arrays, user functions, FIELDs, name
+//   tables) and the modes' generation (rizozira/number_modes.h) are those it
+//   was made under, and nothing else is checked when it is used; the
+//   generations move only in the writers of what they stand for, and
+//   memo_now() is their sum (the stamp);
+// - two checks stay at the moment of use, for what no generation can stand
+//   for: which user-function call runs (an expression that names a
+//   parameter reads the innermost call's, and the same text is evaluated
+//   under many calls: calls_agree), and the blocks a passed-over run was
+//   recorded among (they depend on the path the run took there);
 // - work is remembered under the stamp it began under, and only when the stamp
 //   still holds at its end; remembered work that makes calls (a function in
 //   a remembered expression) checks the stamp after each call and takes the
@@ -28,6 +35,8 @@
 #include <cstdint>
 
 #include "interpreter/run_state.h"
+#include "interpreter/tables.h"
+#include "rizozira/number_modes.h"
 
 // The validity stamp: 64 bits, so that it never comes round again.
 using memo_stamp = std::uint64_t;
@@ -35,7 +44,6 @@ using memo_stamp = std::uint64_t;
 struct memo_state {
   std::uint32_t epoch = 1;       // changes whenever the program text may have changed
   std::uint32_t text_limit = 0;  // offsets below this are the pre-scanned program
-  memo_stamp stamp = 1;          // changes whenever anything else a memo depends on changes
   bool off = false;              // every memo switched off (TOV_NO_MEMO=1)
 };
 extern memo_state memo;
@@ -43,24 +51,16 @@ extern memo_state memo;
 // Switches every memo off or on (start-up reads TOV_NO_MEMO; tests may set it).
 void memo_switch_off(bool off);
 
-// The one call for every change a memo may depend on: variables or arrays
-// created, reset, erased or dimensioned, user functions or FIELDs defined,
-// keyword tables changed, number modes switched. Nothing remembered before it
-// is used again.
-inline void memo_changed() { ++memo.stamp; }
-
-// LONG ALL switched on or off: a number mode memos depend on.
-inline void set_long_all_mode(int on) {
-  long_all_mode = on;
-  memo_changed();
-}
+// The stamp remembered work is made under and checked against: it moves
+// whenever the tables' generation or the modes move (both only grow, so
+// their sum never comes back to an earlier value).
+inline memo_stamp memo_now() { return tables().generation + number_modes().generation; }
 
 // The program text was loaded, replaced or emptied: nothing remembered holds,
 // and nothing is remembered again until the next pre-scan has finished.
 inline void memo_program_changed() {
   ++memo.epoch;
   memo.text_limit = 0;
-  memo_changed();
 }
 
 // The pre-scan has finished over the first length bytes of the text; typed
@@ -108,7 +108,7 @@ inline memo_key memo_key_at(const char* p) {
 
 // Whether work remembered under stamp may still be used: nothing changed
 // since and nothing watches.
-inline bool memo_holds(memo_stamp stamp) { return memo.stamp == stamp && !memo_watched(); }
+inline bool memo_holds(memo_stamp stamp) { return memo_now() == stamp && !memo_watched(); }
 
 // A table of N (a power of two) memo entries of type T. Entries of nearby
 // text offsets sit in nearby slots; a slot answers only for the whole key it
@@ -127,7 +127,7 @@ class memo_table {
   // The entry stored under key while the stamp it was made under holds, or null.
   T* find(memo_key key) {
     slot& s = slot_of(key);
-    return s.key == key && s.stamp == memo.stamp ? &s.value : nullptr;
+    return s.key == key && s.stamp == memo_now() ? &s.value : nullptr;
   }
   // The entry for key, made under stamp (the stamp when the work it records
   // began), to be filled in.

@@ -395,7 +395,8 @@ void round_to_decimals(long_number* t, int decimals, std::string& digits, std::i
   }
   if (places < 1) {
     digits = long_digit_text(t);
-    bool round_up = places == 0 && long_round_mode == 1 && !integer_mode && !digits.empty() && digits[0] >= '5';
+    bool round_up =
+        places == 0 && long_round_mode == 1 && !number_modes().integer_mode && !digits.empty() && digits[0] >= '5';
     if (round_up) {
       digits = "1";
       exponent = t->exp + 1;

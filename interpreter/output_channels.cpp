@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "interpreter/conversions.h"
+#include "interpreter/element_ref.h"
 #include "interpreter/errors.h"
 #include "interpreter/expression.h"
 #include "interpreter/file_table.h"
@@ -89,29 +90,15 @@ void empty_line_buffer(file_entry& f) {
   if (f.line_buffer != nullptr) f.line_buffer[0] = 0;
 }
 
-// Element block of the array whose element is the PRINT-to-string target
-// (null for a simple variable).
-const value_slot* print_string_block = nullptr;
-
-// True while the target's element still lies inside a string array's block:
-// an item's function may erase the array and dimension it again smaller.
-bool string_target_in_block() {
-  const value_slot* slot = static_cast<const value_slot*>(print_string_target);
-  for (std::uint32_t i = 0; i < array_count; ++i) {
-    const array_entry& entry = array_table[i];
-    if (entry.data != print_string_block) continue;
-    return entry.type == ITEM_STRING && slot >= entry.data && slot < entry.data + array_element_count(entry);
-  }
-  return false;
-}
+// The PRINT-to-string target when it is an array element (inactive for a
+// simple variable): an item's function may erase or dimension its array.
+element_ref print_string_element;
 
 // Assigns text (at most 255 characters) to the PRINT-to-string target.
 int assign_string_target(std::string_view text) {
   if (print_string_target == nullptr) return 0;
-  if (print_string_block != nullptr && !string_target_in_block()) {
-    print_string_target = nullptr;
+  if (print_string_element.active && !(print_string_target = element_ref_now(print_string_element)))
     return report_error(err_subscript_out_range_or_invalid);  // the array went away during the statement
-  }
   std::size_t n = text.size() < max_string_length ? text.size() : max_string_length;
   std::memcpy(string_accumulator, text.data(), n);
   string_accumulator[n] = 0;
@@ -300,7 +287,7 @@ int file_get_number(int kind, int line_input) {
       return report_error_here(err_string_followed_by_semicolon_or);
     }
     print_string_target = slot;
-    print_string_block = target.array != nullptr ? target.array->data : nullptr;
+    print_string_element = take_element_ref(target.array, slot);
     print_to_string = 1;
     return print_string_channel;
   }
@@ -339,8 +326,9 @@ int file_get_number(int kind, int line_input) {
 void load_printformat() {
   print_format_is_default = 0;
   int index = find_variable("printformat$$");
-  if (index >= 0 && variable_table[index].type == ITEM_STRING && variable_table[index].value.string_offset != 0) {
-    set_format(string_space_text(variable_table[index].value.string_offset));
+  if (index >= 0 && tables().variable_table[index].type == ITEM_STRING &&
+      tables().variable_table[index].value.string_offset != 0) {
+    set_format(string_space_text(tables().variable_table[index].value.string_offset));
     return;
   }
   set_format(predefined_string(PREDEF_DEFAULTPRINTFORMAT));
@@ -351,8 +339,8 @@ void load_printtabs() {
   if (!channel_in_range(current_channel)) return;
   double zone = predefined_variables[PREDEF_DEFAULTPRINTTABS].value.number;
   int index = find_variable("printtabs");
-  if (index >= 0 && variable_table[index].type == ITEM_DOUBLE) {
-    double value = std::trunc(variable_table[index].value.number);
+  if (index >= 0 && tables().variable_table[index].type == ITEM_DOUBLE) {
+    double value = std::trunc(tables().variable_table[index].value.number);
     if (value >= 1 && value < 80) zone = value;
   }
   if (!(zone >= 1 && zone < 80)) zone = default_zone_width;
@@ -701,7 +689,7 @@ struct channel_statement_frame::outer_state {
   int print_using_active = 0;
   int print_to_string = 0;
   void* print_string_target = nullptr;
-  const value_slot* print_string_block = nullptr;
+  element_ref print_string_element;
   int print_string_assigned = 0;
   int print_format_is_default = 0;
   int input_source_is_string = 0;
@@ -729,7 +717,7 @@ void channel_statement_frame::save_outer() {
   s.print_using_active = print_using_active;
   s.print_to_string = print_to_string;
   s.print_string_target = print_string_target;
-  s.print_string_block = print_string_block;
+  s.print_string_element = print_string_element;
   s.print_string_assigned = print_string_assigned;
   s.print_format_is_default = print_format_is_default;
   s.input_source_is_string = input_source_is_string;
@@ -771,7 +759,7 @@ void channel_statement_frame::restore_outer() {
   print_using_active = s.print_using_active;
   print_to_string = s.print_to_string;
   print_string_target = s.print_string_target;
-  print_string_block = s.print_string_block;
+  print_string_element = s.print_string_element;
   print_string_assigned = s.print_string_assigned;
   print_format_is_default = s.print_format_is_default;
   input_source_is_string = s.input_source_is_string;

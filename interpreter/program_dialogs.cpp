@@ -200,7 +200,7 @@ int field_display_value(const std::string& target, std::string& shown) {
     std::int32_t saved_precision = long_precision;
     const long_number* source = long_accumulator;
     long_number* rounded = nullptr;
-    if (!integer_mode && long_precision > static_cast<std::int32_t>(display_long_digits)) {
+    if (!number_modes().integer_mode && long_precision > static_cast<std::int32_t>(display_long_digits)) {
       long_precision = static_cast<std::int32_t>(display_long_digits);
       rounded = long_temp_alloc();
       if (rounded != nullptr && long_round_copy(long_accumulator, rounded, long_precision) >= 0) source = rounded;

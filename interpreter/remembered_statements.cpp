@@ -10,68 +10,39 @@
 #include "interpreter/variables.h"
 #include "rizozira/long_number.h"
 
-namespace {
-
-enum statement_kind : std::uint8_t {
-  STATEMENT_OTHER,            // runs on the general road
-  STATEMENT_DOUBLE_VARIABLE,  // name = plain right side
-  STATEMENT_DOUBLE_ELEMENT,   // name(plain subscripts) = plain right side
-  STATEMENT_STRING_VARIABLE,  // name$ = join of strings
-  STATEMENT_CONDITION,        // IF plain condition THEN, ELSE or GOTO
-};
-
-// What is known of the assignment whose target's name starts at a text
-// offset, or of the IF condition that starts there, under the stamp it ran
-// under. Columns are in the statement's line.
-struct statement_memo {
-  statement_kind kind = STATEMENT_OTHER;
-  std::int32_t variable = 0;         // the target variable's index
-  std::int32_t keyword = 0;          // a condition: the token of the keyword that ends it
-  std::uint16_t behind_keyword = 0;  // a condition: where that keyword ends
-  compiled_item element{};           // the target element (its subscripts in value's)
-  // The right side or the condition; the statement ends where it does (at
-  // ":" or the line's end behind blanks, or at the condition's keyword).
-  compiled_value value;
-};
+namespace remembered_detail {
 
 memo_table<statement_memo, 4096> statement_memos;
 
-}  // namespace
+}  // namespace remembered_detail
+
+using namespace remembered_detail;
 
 memo_key unremembered_assignment = 0;
-int remembered_statement_result = 0;
 
-bool run_remembered_assignment(memo_key key) {
-  // (Passed over or inside a call, an assignment is neither run from memory
-  // nor remembered.)
-  if (no_execute || user_call_chain != nullptr) return false;
-  const statement_memo* known = statement_memos.find(key);
-  if (!known) {
-    unremembered_assignment = key;
-    return false;
-  }
+bool remembered_detail::run_known_statement(const statement_memo& known, int& result) {
   // (Conditions share the table: only an assignment's entry runs here.)
-  if (known->kind == STATEMENT_OTHER || known->kind == STATEMENT_CONDITION) return false;
-  if (known->kind == STATEMENT_STRING_VARIABLE) {
+  if (known.kind == STATEMENT_OTHER || known.kind == STATEMENT_CONDITION) return false;
+  if (known.kind == STATEMENT_STRING_VARIABLE) {
     // The join leaves its text where the general road leaves it, and the
     // text is stored as the general road stores it.
-    if (!take_compiled_join(known->value)) return false;
+    if (!take_compiled_join(known.value)) return false;
     math_error_flag = 0;
     expression_depth = 0;
-    remembered_statement_result = assign_string_variable(&variable_table[known->variable].value, 0);
-    if (remembered_statement_result > 0) remembered_statement_result = 0;
-    scan_pointer = line_start + known->value.end_column;
+    result = assign_string_variable(&variable_value(known.variable), 0);
+    if (result > 0) result = 0;
+    scan_pointer = line_start + known.value.end_column;
     return true;
   }
   double value = 0;
   std::uint64_t room = 0, need = 0;
-  if (!compiled_value_of(known->value, value, room, need)) return false;
+  if (!compiled_value_of(known.value, value, room, need)) return false;
   value_slot* slot;
-  if (known->kind == STATEMENT_DOUBLE_ELEMENT) {
-    slot = compiled_element_slot(known->value, known->element);
+  if (known.kind == STATEMENT_DOUBLE_ELEMENT) {
+    slot = compiled_element_slot(known.value, known.element);
     if (!slot) return false;
   } else {
-    slot = &variable_table[known->variable].value;
+    slot = &variable_value(known.variable);
   }
   const std::uint64_t reach = temp_strings_used + room;
   if (temp_strings_used + need > temp_strings_size) return false;
@@ -79,13 +50,13 @@ bool run_remembered_assignment(memo_key key) {
   math_error_flag = 0;
   expression_depth = 0;
   if (reach > temp_strings_peak) temp_strings_peak = static_cast<std::uint32_t>(reach);
-  scan_pointer = line_start + known->value.end_column;
-  remembered_statement_result = 0;
+  scan_pointer = line_start + known.value.end_column;
+  result = 0;
   return true;
 }
 
 void remember_assignment(const char* name_at, memo_stamp stamp) {
-  if (unremembered_assignment == 0 || memo.stamp != stamp || memo.off || no_execute || user_call_chain != nullptr)
+  if (unremembered_assignment == 0 || memo_now() != stamp || no_execute || user_call_chain != nullptr)
     return;
   const memo_key key = memo_key_at(name_at);
   const memo_key line_key = memo_key_at(line_start);
@@ -145,7 +116,7 @@ condition_road run_remembered_condition(int& truth, std::int32_t& keyword, const
 
 void remember_condition(const char* start, memo_stamp stamp, std::int32_t keyword, const char* keyword_at,
                         const char* behind_keyword) {
-  if (memo.stamp != stamp || memo.off || no_execute || user_call_chain != nullptr) return;
+  if (memo_now() != stamp || no_execute || user_call_chain != nullptr) return;
   const memo_key key = memo_key_at(start);
   if (key == 0 || start < line_start || start >= line_end || statement_memos.find(key)) return;
   statement_memo& found = statement_memos.store(key, stamp);

@@ -22,21 +22,69 @@
 // by zero, a result that is not finite, room short in the temporary strings)
 // is left to the general road, which reports it.
 #pragma once
+#include "interpreter/expression.h"
 #include "interpreter/memo.h"
+#include "interpreter/scanner.h"
+#include "interpreter/user_functions.h"
 
-// Runs the assignment whose target's name starts at scan_pointer (the first
-// item of a statement; key its item key) from what is remembered of it,
-// where that may be done: true when it ran, the scanner then standing behind
-// it and its result (0, or the negative code of an error it reported, as
-// storing a string may) in remembered_statement_result. False, with nothing
-// changed, otherwise.
-bool run_remembered_assignment(memo_key key);
-extern int remembered_statement_result;
+namespace remembered_detail {
 
-// The key run_remembered_assignment last found nothing remembered for (0
+enum statement_kind : std::uint8_t {
+  STATEMENT_OTHER,            // runs on the general road
+  STATEMENT_DOUBLE_VARIABLE,  // name = plain right side
+  STATEMENT_DOUBLE_ELEMENT,   // name(plain subscripts) = plain right side
+  STATEMENT_STRING_VARIABLE,  // name$ = join of strings
+  STATEMENT_CONDITION,        // IF plain condition THEN, ELSE or GOTO
+};
+
+// What is known of the assignment whose target's name starts at a text
+// offset, or of the IF condition that starts there, under the stamp it ran
+// under. Columns are in the statement's line.
+struct statement_memo {
+  statement_kind kind = STATEMENT_OTHER;
+  std::int32_t variable = 0;         // the target variable's index
+  std::int32_t keyword = 0;          // a condition: the token of the keyword that ends it
+  std::uint16_t behind_keyword = 0;  // a condition: where that keyword ends
+  compiled_item element{};           // the target element (its subscripts in value's)
+  // The right side or the condition; the statement ends where it does (at
+  // ":" or the line's end behind blanks, or at the condition's keyword).
+  compiled_value value;
+};
+
+extern memo_table<statement_memo, 4096> statement_memos;
+
+// Runs the assignment known at the statement's start (run_remembered_statement).
+bool run_known_statement(const statement_memo& known, int& result);
+
+}  // namespace remembered_detail
+
+// Runs the statement at scan_pointer (an assignment) from what is remembered
+// of it, where that may be done: true when it ran, the scanner then standing
+// behind it and result its result (0, or the negative code of an error it
+// reported, as storing a string may). False, with nothing changed but the
+// blanks before the statement passed, otherwise.
+// The key run_remembered_statement last found nothing remembered for (0
 // when it found something); the statement loop clears it before each
 // statement.
 extern memo_key unremembered_assignment;
+
+// (Inline: the statement loop tries it before every statement.)
+inline bool run_remembered_statement(int& result) {
+  // Passed over or inside a call, an assignment is neither run from memory
+  // nor remembered; with the memos off nothing is.
+  if (memo.off || no_execute || user_call_chain != nullptr) return false;
+  const char* p = scan_pointer;
+  if (p < line_end && *p == ' ') scan_pointer = p = blanks_passed(p);
+  if (p >= line_end) return false;
+  const memo_key key = memo_key_at(p);
+  if (key == 0) return false;
+  const remembered_detail::statement_memo* known = remembered_detail::statement_memos.find(key);
+  if (!known) {
+    unremembered_assignment = key;
+    return false;
+  }
+  return remembered_detail::run_known_statement(*known, result);
+}
 
 // The assignment of a double variable or element whose target's name starts
 // at name_at, begun under stamp, ran on the general road to its end: where

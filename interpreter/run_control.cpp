@@ -27,6 +27,7 @@
 #include "interpreter/run_state.h"
 #include "interpreter/scan_state.h"
 #include "interpreter/memo.h"
+#include "interpreter/memo_runs.h"
 #include "interpreter/remembered_statements.h"
 #include "interpreter/scanner.h"
 #include "interpreter/statements.h"
@@ -206,7 +207,7 @@ int fetch_program_line(std::uint32_t& length, char* buffer, std::uint32_t& next,
     const void* lf = std::memchr(program_buffer + start, '\n', program_length - start);
     if (lf) end = static_cast<std::uint32_t>(static_cast<const char*>(lf) - program_buffer) + 1;  // the LF belongs to the line
     if (end <= memo.text_limit) {
-      line_record& record = line_records.store(make_memo_key(memo.epoch, start), memo.stamp);
+      line_record& record = line_records.store(make_memo_key(memo.epoch, start), memo_now());
       record = line_record{};
       record.end = end;
       known = &record;
@@ -415,194 +416,24 @@ int process_statement_line() {
   return process_statements();
 }
 
-namespace {
-
-// ------------------------------------------------------------ passed-over runs
-//
-// A run of statements passed over to the end of a line (the rest of a false
-// IF's line, a loop's body after its last pass) is remembered by where it
-// starts, once it has been passed over whole with every statement but the
-// last an assignment to a variable or an element. Passing over such an
-// assignment changes nothing but the scan state and the peak of the
-// temporary strings. So when the same run is passed over again under the
-// same tables and blocks, the scan state it left before its last statement is
-// put back, the peak is raised as the run raised it, and only the last
-// statement is passed over anew (it leaves the state it leaves). Not used
-// while DEBUG, TRACE or stepping show what happens.
-
-// A run holds under the memo stamp it was passed over under: the tables its
-// assignments read unchanged.
-struct skipped_run {
-  bool replayable = false;  // else the run was watched once and did not qualify
-  block_state blocks_at_start{};
-  std::uint32_t last_column = 0;  // where the last statement starts in the line
-  std::uint32_t peak_rise = 0;    // above the level at the start
-  scan_results before_last;  // (what passing over an assignment may change)
-};
-
-memo_table<skipped_run, 256> skipped_runs;
-
-// Set by process_statement: the statement it just ran was an assignment to
-// a double or string variable or element, passed over.
-bool passed_over_assignment = false;
-
-bool same_blocks(const block_state& a, const block_state& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// The key of a run starting at scan_pointer, or 0 when runs may not be
-// remembered here.
-memo_key skipped_run_key() {
-  if (!no_execute || user_call_chain != nullptr || field_count > 0) return 0;
-  return memo_key_at(scan_pointer);
-}
-
-// What is known of the run at key under the current stamp and blocks.
-enum run_memory { RUN_UNKNOWN, RUN_REPLAYED, RUN_NOT_REPLAYABLE };
-
-// Passes over the run at key as remembered: the scan state before its last
-// statement, the peak, and the scanner on the last statement (RUN_REPLAYED).
-// RUN_NOT_REPLAYABLE when the run was watched under the same stamp and
-// blocks and did not qualify (watching it again would find the same);
-// RUN_UNKNOWN when nothing holds for it.
-run_memory replay_skipped_run(memo_key key) {
-  const skipped_run* found = skipped_runs.find(key);
-  if (!found || !same_blocks(found->blocks_at_start, blocks)) return RUN_UNKNOWN;
-  if (!found->replayable) return RUN_NOT_REPLAYABLE;
-  const skipped_run& run = *found;
-  const std::uint64_t reach = static_cast<std::uint64_t>(temp_strings_used) + run.peak_rise;
-  if (reach > temp_strings_size) return RUN_UNKNOWN;
-  run.before_last.restore();
-  if (reach > temp_strings_peak) temp_strings_peak = static_cast<std::uint32_t>(reach);
-  scan_pointer = line_start + run.last_column;
-  return RUN_REPLAYED;
-}
-
-// Watches a run being passed over for the first time and remembers it when
-// it qualifies.
-class skipped_run_recorder {
- public:
-  bool active() const { return active_; }
-
-  void abandon() {
-    if (active_) stop();
-  }
-
-  void start(memo_key key) {
-    key_ = key;
-    stamp_ = memo.stamp;
-    blocks_at_start_ = blocks;
-    base_ = temp_strings_used;
-    saved_peak_ = temp_strings_peak;
-    temp_strings_peak = temp_strings_used;  // to see how far the run raises it
-    statements_ = 0;
-    all_assignments_ = true;
-    active_ = true;
-  }
-
-  // Before each statement: the scan state the statements so far left. False
-  // when the run no longer qualifies (the watch then ends).
-  bool before_statement() {
-    if (!no_execute) {
-      stop();
-      return false;
-    }
-    before_last_.take();
-    last_column_ = static_cast<std::uint32_t>(scan_pointer - line_start);
-    rise_before_last_ = temp_strings_peak - base_;
-    return true;
-  }
-
-  void after_statement() {
-    all_before_last_ = all_assignments_;
-    all_assignments_ = all_assignments_ && passed_over_assignment;
-    ++statements_;
-  }
-
-  // The run reached the end of its line.
-  void finish() {
-    if (!active_) return;
-    if (no_execute && memo_holds(stamp_) && same_blocks(blocks_at_start_, blocks) && temp_strings_used == base_) {
-      skipped_run& run = skipped_runs.store(key_, stamp_);
-      run.blocks_at_start = blocks_at_start_;
-      run.replayable = statements_ >= 2 && all_before_last_;
-      if (run.replayable) {
-        run.last_column = last_column_;
-        run.peak_rise = rise_before_last_;
-        run.before_last = before_last_;
-      }
-    }
-    stop();
-  }
-
- private:
-  void stop() {
-    if (saved_peak_ > temp_strings_peak) temp_strings_peak = saved_peak_;
-    active_ = false;
-  }
-
-  bool active_ = false;
-  memo_key key_ = 0;
-  memo_stamp stamp_ = 0;
-  block_state blocks_at_start_{};
-  std::uint32_t base_ = 0;
-  std::uint32_t saved_peak_ = 0;
-  std::uint32_t last_column_ = 0;
-  std::uint32_t rise_before_last_ = 0;
-  int statements_ = 0;
-  bool all_assignments_ = true;
-  bool all_before_last_ = false;
-  scan_results before_last_;
-};
-
-// One run is watched at a time (a run nested in it, such as the statements
-// of an IF passed over inside it, is not).
-skipped_run_recorder run_recorder;
-
-// Ends the watch of the process_statements that started it, however it
-// returns (a run that ended at its line's end was finished before).
-struct run_watch {
-  bool watching = false;
-  ~run_watch() {
-    if (watching) run_recorder.abandon();
-  }
-};
-
-}  // namespace
-
 int process_statements() {
   int result = 0;
-  run_watch watch;
-  bool replayed = false;
+  passed_over_line passing;
   for (;;) {
     if (scan_pointer >= line_end) {
       if (while_open_in_if()) return report_error_at(0, err_while_within_if_statement_not);
-      if (watch.watching) run_recorder.finish();
+      passing.line_ended();
       return result;
     }
     if (peek_nonblank() == 0) {
-      if (watch.watching) run_recorder.finish();
+      passing.line_ended();
       return result;
     }
-    if (no_execute && !replayed && !watch.watching && !run_recorder.active()) {
-      if (memo_key key = skipped_run_key()) {
-        switch (replay_skipped_run(key)) {
-          case RUN_REPLAYED:
-            replayed = true;
-            break;
-          case RUN_UNKNOWN:
-            run_recorder.start(key);
-            watch.watching = true;
-            break;
-          case RUN_NOT_REPLAYABLE:
-            replayed = true;  // passed over statement by statement, unwatched
-            break;
-        }
-      }
-    }
-    if (watch.watching && !run_recorder.before_statement()) watch.watching = false;
+    passing.before_statement();
     result = process_statement();
     if (result < 0) return report_error(err_return_processing_statement);
     if (result == 1) return 1;
-    if (watch.watching) run_recorder.after_statement();
+    passing.after_statement();
     skip_blanks();  // "GOSUB 100 : PRINT": the statement may stop before blanks
     if (scan_pointer < line_end && *scan_pointer == ':') ++scan_pointer;
   }
@@ -626,7 +457,13 @@ int statement_done(int result) {
 
 }  // namespace
 
-int process_statement() {
+namespace {
+
+// What comes before every statement: the window's events, a step request,
+// stepping's wait and banner, Kill, an immediate command typed while
+// stepping; the statement then starts at scan_pointer. 0, or the negative
+// code of a Kill's report.
+[[gnu::always_inline]] inline int before_statement() {
   for (;;) {
     user_call_reset_if_idle();
     graph_repaint_throttled();
@@ -691,8 +528,14 @@ int process_statement() {
       echo_statement();
       controls_restore_command_label();  // stepping: "Stepping -- Command:"
     }
-    break;
+    return 0;
   }
+}
+
+}  // namespace
+
+int process_statement() {
+  if (int ready = before_statement(); ready < 0) return ready;
 
   if (trace_mode && !step_mode && !no_execute) {
     graph_repaint_if_changed();
@@ -701,7 +544,7 @@ int process_statement() {
   }
 
   passed_over_assignment = false;
-  const memo_stamp statement_stamp = memo.stamp;  // (an assignment run is remembered under it)
+  const memo_stamp statement_stamp = memo_now();  // (an assignment run is remembered under it)
   unremembered_assignment = 0;
   expr_item item;
   int result = 0;
@@ -709,12 +552,9 @@ int process_statement() {
   // made, since the right side's items replace it before anything reads it
   // (do_assignment makes it again for the result line DEBUG shows).
   element_name_unused = true;
+  if (run_remembered_statement(result)) return result < 0 ? result : statement_done(0);
   int type = get_statement_item(item);
   if (type >= double_target_item) {
-    if (type == remembered_statement_item) {
-      if (remembered_statement_result < 0) return remembered_statement_result;
-      return statement_done(0);
-    }
     // A simple double or string variable, "=" next.
     {
       temp_level_guard level;
@@ -886,7 +726,7 @@ int run_loaded_program() {
   output_column = 0;
   long_modes_run_start();
   data_reset_reading_state();
-  degrees_mode = 0;
+  set_degrees_mode(0);
   datetime_run_start(chain_keepdata);
   program_offset = 0;
   blocks.loop_line_offset = blocks.loop_statement_column = 0;
@@ -978,8 +818,7 @@ int run_program() {
       debug_reset_options();
     }
     if (!chaining && !chain_keepdata) set_long_all_mode(0);
-    degrees_mode = 0;
-    memo_changed();
+    set_degrees_mode(0);
     if (run_mode == RUN_MODE_LOAD_ONLY) {
       restore_working_folder();
       return scanned;

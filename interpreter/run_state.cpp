@@ -23,6 +23,5 @@ int program_ended = 0;
 int kill_requested = 0;
 int command_line_mode = 0;
 int computing_busy = 0;
-int long_all_mode = 0;
 
 int current_channel = 0;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rizozira/number_modes.h"
+
 struct long_number;
 
 // Scan state of the current line.
@@ -37,7 +39,6 @@ extern int program_ended;
 extern int kill_requested;
 extern int command_line_mode;
 extern int computing_busy;
-extern int long_all_mode;  // LONG ALL: every number and new variable is a long number
 
 // PRINT channel in use (0 the screen).
 extern int current_channel;

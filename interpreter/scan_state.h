@@ -26,7 +26,7 @@ struct scan_results {
   int is_parameter;              // item_is_parameter
   int column;                    // error_column
   value_slot* slot;              // current_value_slot
-  array_entry* last_array;       // last_array_entry
+  const array_entry* last_array;  // last_array_entry
   double number;                 // double_accumulator
   std::int32_t text_length;      // string_accumulator_length
   std::uint32_t text_bytes;      // of text in use, with a NUL or the byte behind it

@@ -2,6 +2,7 @@
 // resolves names in a fixed order of tables, and fetches values into the
 // accumulators (calling functions and special names on the spot).
 #include "interpreter/scanner.h"
+#include "interpreter/memo_items.h"
 
 #include "interpreter/temp_levels.h"
 #include "interpreter/folded_names.h"
@@ -19,6 +20,7 @@
 #include "interpreter/keywords.h"
 #include "interpreter/output.h"
 #include "interpreter/debugging.h"
+#include "interpreter/element_ref.h"
 #include "interpreter/memo.h"
 #include "interpreter/remembered_statements.h"
 #include "interpreter/short_copy.h"
@@ -30,6 +32,8 @@
 #include "rizozira/long_functions.h"
 #include "rizozira/long_number.h"
 
+using namespace scan_road;
+
 char current_name[current_name_size] = {};
 char char_after_name = '\0';
 int item_is_parameter = 0;
@@ -38,13 +42,12 @@ std::uint32_t field_target_start = 0;
 std::uint32_t field_target_width = 0;
 int field_target_file = 0;
 
-namespace {
+namespace scan_road {
 
-constexpr int user_function_token = FUNC_USER_FUNCTION;  // "****": never a scanned name
 constexpr std::size_t max_literal_length = 255;
 constexpr std::size_t max_string_literal = 254;
 
-int field_resolution_depth = 0;  // > 0 while a FIELD's string variable is being found
+int field_resolution_depth = 0;
 
 bool at_line_end() { return !scan_pointer || scan_pointer >= line_end || *scan_pointer == '\0'; }
 char current_char() { return at_line_end() ? '\0' : *scan_pointer; }
@@ -53,10 +56,6 @@ char char_at(std::size_t ahead) {
   return scan_pointer[ahead];
 }
 
-// The scan helpers get_item uses on every item (inline in scanner.h).
-inline std::uint32_t scan_column_here() { return scan_column(); }
-inline char skip_blanks_here() { return skip_blanks(); }
-inline char peek_nonblank_here() { return peek_nonblank(); }
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -104,7 +103,7 @@ int take_result(expr_item& item, int result) {
 // list, which do_function refuses (193) unless the function may go without.
 // The arguments may call other user functions, so the index of this call's
 // definition is set only once they are evaluated.
-int call_function(expr_item& item, int token, const char* name, int definition = -1) {
+int call_function(expr_item& item, int token, const char* name, int definition) {
   temp_level_guard levels;
   expr_item list[max_parameters];
   int count = FUNCTION_NO_ARGUMENT_LIST;
@@ -126,7 +125,7 @@ int fetch_predefined(expr_item& item, int index) {
   current_value_slot = nullptr;
   const predefined_variable& variable = predefined_variables[index];
   if (variable.type == ITEM_DOUBLE) {
-    if (long_all_mode && (index == PREDEF_PI || index == PREDEF_EULER)) {
+    if (number_modes().long_all_mode && (index == PREDEF_PI || index == PREDEF_EULER)) {
       int result = index == PREDEF_PI ? long_pi(long_accumulator, long_precision)
                                       : long_e(long_accumulator, long_precision);
       if (result < 0) return result;
@@ -148,7 +147,7 @@ int fetch_predefined(expr_item& item, int index) {
 int fetch_long(const long_number* value, bool integer_cut) {
   int result = long_copy(value, long_accumulator);
   if (result < 0) return result;
-  if (integer_cut && integer_mode) long_fix(long_accumulator);
+  if (integer_cut && number_modes().integer_mode) long_fix(long_accumulator);
   return ITEM_LONG;
 }
 
@@ -236,7 +235,10 @@ void set_element_name(const char* name, int count, const double* subscripts) {
 
 // An array element: subscripts, address, value.
 int array_element(expr_item& item, int array_index, int flags) {
-  array_entry& entry = array_table[array_index];
+  // A subscript may call a function that erases or dimensions arrays: the
+  // array is then found again by its name once they are read.
+  const std::uint64_t generation = tables().generation;
+  const std::uint32_t name_offset = tables().array_table[array_index].name_offset;
   temp_level_guard levels;
   // get_parameter_list fills the subscripts it reads and nothing past count
   // is used, so the room is not cleared first (this runs on every access).
@@ -244,6 +246,14 @@ int array_element(expr_item& item, int array_index, int flags) {
   expr_item* const list = reinterpret_cast<expr_item*>(list_room);
   int count = 0;
   int result = get_parameter_list(&count, list);
+  if (result >= 0 && tables().generation != generation) {
+    array_index = array_named_at(name_offset);
+    if (array_index < 0) {
+      levels.restore();
+      return report_error_at(item.column, err_subscript_out_range_or_invalid);
+    }
+  }
+  const array_entry& entry = tables().array_table[array_index];
   if (result >= 0 && count == 0) result = report_error_at(item.column, err_missing_parameter_list_for_function);
   if (result >= 0 && debug_mode) trace_parameter_list(count, list, array_name(entry), 2);
   for (int k = 0; result >= 0 && k < count; ++k)
@@ -383,155 +393,6 @@ int indirect_name(expr_item& item, char (&name)[max_name_length + 1]) {
   return length;
 }
 
-// What get_item found for a name, kept by its folded text so that a name
-// met again costs one hash instead of a search of the keyword tables, the
-// arrays and the variables. What an entry knows holds under the memo stamp it
-// was found under (memo.h: every change of those tables moves it), so an
-// answer is always what a fresh search gives.
-struct name_resolution {
-  std::uint64_t key[3];   // folded name, zero-padded (0 in key[0]: empty)
-  memo_stamp stamp;       // memo.stamp when the parts below were found
-  name_tokens tokens;
-  std::int32_t array;     // first array of the name, -1 none, unknown_index not looked for
-  std::int32_t variable;  // first variable of the name, -1 none, unknown_index not looked for
-};
-constexpr std::int32_t unknown_index = -2;
-
-folded_name_cache<name_resolution, 512> resolutions;
-
-// Forgets what the entry knows when the tables changed since it was found.
-void refresh_resolution(name_resolution& entry, std::string_view name) {
-  if (entry.stamp == memo.stamp) return;
-  entry.stamp = memo.stamp;
-  entry.tokens = lookup_name_tokens(name);
-  entry.array = unknown_index;
-  entry.variable = unknown_index;
-}
-
-// The entry for name (found or newly taken), or null for a name too long to
-// keep or with the memos off. The entry's tokens are current.
-name_resolution* resolve_name(std::string_view name) {
-  if (memo.off) return nullptr;
-  folded_name key;
-  if (!fold_name(name, key)) return nullptr;
-  bool fresh = false;
-  name_resolution& entry = resolutions.slot(key, fresh);
-  if (fresh) entry.stamp = 0;
-  refresh_resolution(entry, name);
-  return &entry;
-}
-
-// find_array through the entry.
-int resolved_array(name_resolution* entry, std::string_view name) {
-  if (!entry) return find_array(name);
-  refresh_resolution(*entry, name);
-  if (entry->array == unknown_index) entry->array = find_array(name);
-  return entry->array;
-}
-
-// find_variable through the entry.
-int resolved_variable(name_resolution* entry, std::string_view name) {
-  if (!entry) return find_variable(name);
-  refresh_resolution(*entry, name);
-  if (entry->variable == unknown_index) entry->variable = find_variable(name);
-  return entry->variable;
-}
-
-// ------------------------------------------------------------ item memo
-//
-// What a name at a given offset of the pre-scanned program text turned out to
-// be, so that running the same statement again skips the scan of the name and
-// the search of the tables. An entry holds only under the memo stamp it was
-// made under (memo.h: the keyword tables, the user functions, the arrays and
-// the variable table unchanged); FIELD variables are looked for as before,
-// and so are user-function parameters, unless the innermost call runs the
-// definition a parameter was found in (its position in it is kept) or no
-// definition has a parameter named like the variable found. Skip mode uses
-// it: none of the answers it keeps depends on skipping (a name that is not
-// found, which skipping treats apart, is never kept).
-
-enum memo_kind : std::uint8_t {
-  MEMO_EMPTY = 0,
-  MEMO_TOKEN,          // a keyword item (token_item)
-  MEMO_PREDEFINED,     // a predefined variable's value
-  MEMO_FUNCTION,       // a built-in function call
-  MEMO_USER_FUNCTION,  // a user-defined function call
-  MEMO_VARIABLE,       // a simple variable
-  MEMO_ELEMENT,        // an array element
-  MEMO_PARAMETER,      // a parameter of the running user-function call
-};
-
-struct item_memo {
-  // Token, variable, array or user-function index; for a parameter, the
-  // index of the definition of the innermost call it belonged to (-1: an
-  // outer call's).
-  std::int32_t index = 0;
-  std::uint32_t item_type = 0;  // for a parameter, its position in the definition
-  std::uint16_t flags = 0;
-  std::uint8_t length = 0;  // of the name
-  std::uint8_t kind = MEMO_EMPTY;
-  bool flagged = false;     // the answer holds under these flags only
-  char after = 0;           // char_after_name
-  bool unhidden = false;    // a variable no definition has a parameter named like
-};
-
-memo_table<item_memo, 8192> item_memos;
-
-// The flags the memo serves: plain evaluation, statement start, lists.
-constexpr int memo_flags = GI_IN_PARENS | GI_LIST | GI_STATEMENT_START;
-
-// The key of the item at scan_pointer, or 0 when it may not be remembered.
-inline memo_key item_key(int flags) {
-  if ((flags & ~memo_flags) || field_resolution_depth) return 0;
-  return memo_key_at(scan_pointer);
-}
-
-// What the name resolution decided, noted by the steps that decide.
-struct memo_note {
-  std::uint8_t kind = MEMO_EMPTY;
-  bool flagged = false;
-  std::int32_t index = 0;
-  std::uint32_t item_type = 0;
-};
-
-// Stores what the name at key turned out to be, found under stamp (the
-// memo stamp when get_item began: a call made since may have changed it).
-void memo_store(memo_key key, memo_stamp stamp, const memo_note& note, int flags, std::size_t length) {
-  if (key == 0 || note.kind == MEMO_EMPTY || length > 255 || memo.stamp != stamp) return;
-  item_memo& entry = item_memos.store(key, stamp);
-  entry.index = note.index;
-  entry.item_type = note.item_type;
-  entry.flags = static_cast<std::uint16_t>(flags);
-  entry.length = static_cast<std::uint8_t>(length);
-  entry.kind = note.kind;
-  entry.flagged = note.flagged;
-  entry.after = char_after_name;
-  entry.unhidden = note.kind == MEMO_VARIABLE &&
-                   (user_function_count == 0 ||
-                    !is_user_function_parameter_name(std::string_view(current_name, length)));
-}
-
-// The entry for key when it still holds under these flags, else null.
-// (No variable, array or user function was added, erased or reset since the
-// entry was made: an index it holds stands where it stood.)
-inline const item_memo* memo_find(memo_key key, int flags) {
-  const item_memo* entry = item_memos.find(key);
-  if (!entry || (entry->flagged && entry->flags != flags)) return nullptr;
-  switch (entry->kind) {
-    case MEMO_TOKEN:
-    case MEMO_PREDEFINED:
-    case MEMO_FUNCTION:
-    case MEMO_USER_FUNCTION:
-    case MEMO_ELEMENT:
-    case MEMO_PARAMETER:
-      return entry;
-    case MEMO_VARIABLE:
-      return field_count > 0 ? nullptr : entry;  // a FIELD of the name would come first
-    default:
-      return nullptr;
-  }
-}
-
 // The flags under which keywords and functions come back unevaluated.
 constexpr int unevaluated_flags = GI_STATEMENT_START | GI_UNEVALUATED | GI_LOOKUP_ONLY | GI_DEF_NAME;
 
@@ -607,7 +468,7 @@ int keyword_item(expr_item& item, const char* name, std::size_t length, int flag
     note.index = token;
     return call_function(item, token, name);
   }
-  int index = user_function_count > 0 ? find_user_function(name) : -1;
+  int index = tables().user_function_count > 0 ? find_user_function(name) : -1;
   if (index >= 0) {
     if (flags & GI_DEF_NAME) {
       set_current_name(name);
@@ -666,15 +527,15 @@ int plain_name(expr_item& item, const char* name, int flags, name_resolution* re
   if (!(flags & GI_UNEVALUATED) && field_resolution_depth == 0) {
     field_definition* definition = nullptr;
     int index = 0;
-    if (field_count > 0 && find_field_variable(name, &definition, &index))
+    if (tables().field_count > 0 && find_field_variable(name, &definition, &index))
       return field_variable(item, definition, index, flags);
   }
   int index = resolved_variable(resolution, name);
   if (index >= 0) {
     note.kind = MEMO_VARIABLE;
     note.index = index;
-    variable_entry& entry = variable_table[index];
-    current_value_slot = &entry.value;
+    const variable_entry& entry = tables().variable_table[index];
+    current_value_slot = &variable_value(static_cast<std::uint32_t>(index));
     // LONG passed over, like DIM: the variable an earlier pass made is no error.
     if ((flags & GI_LONG) && no_execute) return static_cast<int>(entry.type);
     if (flags & GI_LONG) return report_error_at(item.column, err_variable_already_defined);
@@ -708,406 +569,8 @@ int non_name_item(expr_item& item, int flags) {
   return report_error_at(item.column, err_invalid_expression);
 }
 
-constexpr int memo_missed = -100000;  // not an error code: the name is scanned again
 
-// False, with nothing changed, when the list is not such a list or its
-// temporary strings would not fit (the general road then reports that).
-// With strings allowed, an argument may also be a lone string variable or
-// string literal.
-[[gnu::always_inline]] inline bool read_remembered_list(remembered_list& list, bool strings,
-                                                        const char* start = scan_pointer) {
-  if (start >= line_end || *start != '(') return false;
-  constexpr int list_flags = GI_IN_PARENS | GI_LIST;
-  const char* p = start + 1;
-  // Reached from a remembered item: the line's text may be remembered.
-  const memo_key base = memo_key_at(line_start);
-  list.count = 0;
-  list.temp_bytes = 0;
-  for (;;) {
-    p = blanks_passed(p);
-    if (list.count == max_parameters || p >= line_end) return false;
-    plain_value& value = list.values[list.count];
-    if (!remembered_plain_value(base + static_cast<std::uint32_t>(p - line_start), list_flags, value, strings))
-      return false;
-    const char* end = line_start + value.end_column;
-    if (end < p || end >= line_end || (*end != ')' && *end != ',' && *end != ';')) return false;
-    list.temp_bytes += value.literal_bytes;
-    if (value.lone_literal && !no_execute) list.temp_bytes += value.literal_length + 1u;
-    // A string is copied once more as the list keeps it (no room when empty).
-    if (strings && value.is_string && value.text_length > 0) list.temp_bytes += value.text_length + 1u;
-    ++list.count;
-    p = end + 1;
-    if (*end == ')') break;
-  }
-  list.after = p;
-  return temp_strings_used + list.temp_bytes <= temp_strings_size;
-}
-
-// What reading the list leaves behind: the last variable's following
-// character, the last literal's text in the string accumulator (emptied when
-// skipping), the peak of the temporary strings, the last expression's first
-// column, no name; the scanner stands behind the list.
-[[gnu::always_inline]] inline void take_remembered_list(const remembered_list& list, bool strings) {
-  for (int k = 0; k < list.count; ++k) {
-    const plain_value& value = list.values[k];
-    // (The slot the last variable leaves is the caller's to set: the element's or
-    // the argument's.)
-    if (value.has_variable) char_after_name = value.after;
-    if (value.literal_length > 0) leave_text(line_start + value.literal_column, value.literal_length);
-    if (strings && value.is_string) leave_text(value.text, value.text_length);  // the result it delivers
-  }
-  if (no_execute) leave_skipped_value();  // a skipped expression reads as 0
-  const std::uint64_t reach = temp_strings_used + list.temp_bytes;
-  if (reach > temp_strings_peak) temp_strings_peak = static_cast<std::uint32_t>(reach);
-  error_column = static_cast<int>(list.values[list.count - 1].first_column);
-  last_array_entry = nullptr;
-  leave_no_name();  // the ")" read last
-  scan_pointer = list.after;
-}
-
-// An element at scan_pointer ("(" next) whose subscripts are a remembered
-// list that fits the array: read without evaluating them again, leaving the
-// scanner's state as array_element leaves it. memo_missed, with nothing
-// changed, otherwise: array_element then reads it, and reports what is wrong.
-[[gnu::noinline]] int remembered_element(expr_item& item, int array_index, int flags, bool name_unused) {
-  array_entry& entry = array_table[array_index];
-  remembered_list list;
-  if (!read_remembered_list(list, false) || list.count != static_cast<int>(entry.dimension_count)) return memo_missed;
-  double subscripts[max_parameters];
-  std::size_t index = 0;
-  for (int k = 0; k < list.count; ++k) {
-    double value = list.values[k].value;
-    double size = entry.dimension_sizes[k];
-    if (!(value >= 0.0 && value < size)) return memo_missed;
-    index = index * entry.dimension_sizes[k] + static_cast<std::size_t>(value);
-    subscripts[k] = value;
-  }
-  value_slot* slot = entry.data + index;
-  take_remembered_list(list, false);
-  // The subscripts are made doubles in order: the double accumulator holds
-  // the last lone literal converted, or else the last subscript.
-  double last_value = list.values[list.count - 1].value;
-  for (int k = 0; k < list.count; ++k)
-    if (list.values[k].lone_literal && !no_execute) last_value = list.values[k].value;
-  double_accumulator = last_value;
-  if (!name_unused) set_element_name(array_name(entry), list.count, subscripts);
-  item.array = &entry;
-  current_value_slot = slot;
-  return fetch_slot(item, *slot, entry.type, flags & GI_STATEMENT_START, false, false);
-}
-
-// A built-in or user-defined function call (definition: the user function's
-// index, -1 for a built-in one) whose arguments are a remembered list
-// (doubles, lone literals, lone string variables and string literals): the
-// arguments are made as get_parameter_list makes them (the same room in the
-// temporary strings, the texts where it puts them) and the function runs on
-// them as call_function runs it. memo_missed, with nothing changed, otherwise.
-template <bool user>
-int call_with_list(expr_item& item, int token, int definition, const remembered_list& list);
-
-template <bool user>
-int remembered_list_call(expr_item& item, int token, int definition) {
-  if (no_execute) return memo_missed;
-  const char* name_end = scan_pointer;
-  skip_blanks_here();
-  remembered_list list;
-  if (!read_remembered_list(list, true)) {
-    scan_pointer = name_end;
-    return memo_missed;
-  }
-  return call_with_list<user>(item, token, definition, list);
-}
-
-// The function at token run on the remembered argument list read at the
-// scanner (the call's name passed), as call_function runs it.
-template <bool user>
-int call_with_list(expr_item& item, int token, int definition, const remembered_list& list) {
-  temp_level_guard levels;
-  take_remembered_list(list, true);
-  // Room for the arguments, each made as it is filled (as get_parameter_list does).
-  alignas(expr_item) unsigned char room[sizeof(expr_item) * max_parameters];
-  expr_item* const arguments = reinterpret_cast<expr_item*>(room);
-  // The temporary strings as the evaluations take them, in order: each
-  // expression's own room, then the copy the list keeps of a text.
-  std::uint32_t used = temp_strings_used;
-  bool has_double = false;
-  double last_double = 0;
-  for (int k = 0; k < list.count; ++k) {
-    const plain_value& value = list.values[k];
-    expr_item& argument = *new (&arguments[k]) expr_item{};
-    argument.column = value.first_column;
-    used += value.literal_bytes;
-    const char* text = nullptr;
-    std::size_t length = 0;
-    if (value.is_string) {
-      argument.type = ITEM_STRING;
-      text = value.text;
-      length = value.text_length;
-    } else if (value.lone_literal) {
-      argument.type = ITEM_NUMERIC_TEXT;
-      text = line_start + value.literal_column;
-      length = value.literal_length;
-    } else {
-      argument.type = ITEM_DOUBLE;
-      argument.value.number = value.value;
-      has_double = true;
-      last_double = value.value;
-    }
-    if (length > 0) {
-      char* const into = temp_strings + used;
-      copy_short(into, text, length);
-      into[length] = '\0';
-      argument.value.bits = used;
-      used += static_cast<std::uint32_t>(length) + 1;
-    }
-    if (value.has_variable) current_value_slot = value.slot;
-  }
-  temp_strings_used = used;  // the peak was raised to it with the list
-  // A string or a lone literal leaves the double accumulator as it was.
-  if (has_double) double_accumulator = last_double;
-  if (user) user_function_index = definition;
-  function_name_column = static_cast<int>(item.column);
-  const bool pure_call = !user && list.count == 1 && arguments[0].type == ITEM_DOUBLE && !no_execute &&
-                         !long_all_mode && pure_numeric_function(token);
-  int result = pure_call ? pure_numeric_call(token, arguments[0]) : do_function(token, arguments, list.count);
-  levels.restore();
-  if (result < 0) return report_error_at(item.column, err_return_do_function);
-  return take_result(item, result);
-}
-
-int remembered_function(expr_item& item, int token) { return remembered_list_call<false>(item, token, -1); }
-
-[[gnu::noinline]] int remembered_user_function(expr_item& item, int definition) {
-  return remembered_list_call<true>(item, user_function_token, definition);
-}
-
-// A remembered built-in or user-defined function call, its name (length
-// bytes) in current_name and the scanner behind it.
-[[gnu::noinline]] int remembered_call(expr_item& item, const item_memo& memo, std::size_t length) {
-  if (int result = memo.kind == MEMO_FUNCTION ? remembered_function(item, memo.index)
-                                               : remembered_user_function(item, memo.index);
-      result != memo_missed)
-    return result;
-  // The name, kept apart from current_name where a call may scan others.
-  char own[max_name_length + 1];
-  copy_short(own, current_name, length + 1);
-  return memo.kind == MEMO_FUNCTION ? call_function(item, memo.index, own)
-                                    : call_function(item, user_function_token, own, memo.index);
-}
-
-// The name a memo entry was made for, at scan_pointer, into current_name;
-// the scanner behind it.
-[[gnu::always_inline]] inline void take_remembered_name(const item_memo& memo) {
-  const std::size_t length = memo.length;
-  copy_short(current_name, scan_pointer, length);
-  current_name[length] = '\0';
-  scan_pointer += length;
-  char_after_name = memo.after;
-}
-
-// The item a memo entry describes, taken as get_item would take it: the name
-// is passed over, and the same step that found it first runs again with the
-// index it found.
-int remembered_item(expr_item& item, const item_memo& memo, int flags, bool name_unused) {
-  const char* name_at = scan_pointer;
-  const std::size_t length = memo.length;
-  // The name, kept apart from current_name where a call may scan others.
-  char* const name = current_name;
-  copy_short(name, name_at, length);
-  name[length] = '\0';
-  scan_pointer = name_at + length;
-  char_after_name = memo.after;
-  switch (memo.kind) {
-    case MEMO_TOKEN:
-      if (memo.item_type == ITEM_PREDEFINED) current_value_slot = nullptr;
-      return token_item(item, memo.item_type, memo.index);
-    case MEMO_PREDEFINED:
-      return fetch_predefined(item, memo.index);
-    case MEMO_FUNCTION:
-    case MEMO_USER_FUNCTION:
-      return remembered_call(item, memo, length);
-    case MEMO_PARAMETER:
-    case MEMO_VARIABLE: {
-      const user_call_frame* frame = user_call_chain;
-      if (memo.kind == MEMO_PARAMETER && frame && frame->index == static_cast<std::uint32_t>(memo.index)) {
-        // The innermost call runs the definition the parameter was found
-        // in: the name finds the same position in it.
-        const user_param_value& parameter = frame->params[memo.item_type];
-        current_value_slot = const_cast<value_slot*>(&parameter.value);
-        item_is_parameter = 1;
-        return fetch_slot(item, parameter.value, parameter.type, flags, true, false);
-      }
-      if (frame && !memo.unhidden) {
-        value_slot* slot = nullptr;
-        int type = find_user_function_parameter(name, &slot);
-        if (type > 0 && slot) {
-          current_value_slot = slot;
-          item_is_parameter = 1;
-          return fetch_slot(item, *current_value_slot, static_cast<std::uint32_t>(type), flags, true, false);
-        }
-      }
-      if (memo.kind == MEMO_PARAMETER) break;  // no call has it now
-      variable_entry& entry = variable_table[memo.index];
-      current_value_slot = &entry.value;
-      return fetch_slot(item, entry.value, entry.type, flags, false, true);
-    }
-    case MEMO_ELEMENT: {
-      skip_blanks_here();
-      int result = remembered_element(item, memo.index, flags, name_unused);
-      return result != memo_missed ? result : array_element(item, memo.index, flags);
-    }
-    default:
-      break;
-  }
-  // Not a kind the memo keeps: the name is found again the long way.
-  scan_pointer = name_at;
-  return memo_missed;
-}
-
-}  // namespace
-
-namespace {
-
-// The first steps of reading a built-in call whose name (name_length
-// characters, "(" behind it) starts at name_at: the item emptied, the name in
-// current_name, the scanner behind it.
-void read_call_name(expr_item& item, const char* name_at, std::size_t name_length) {
-  element_name_unused = false;
-  item.array = nullptr;
-  item.value.bits = 0;
-  item.type = ITEM_NONE;
-  leave_no_name();
-  scan_pointer = name_at;
-  item.column = scan_column_here();
-  copy_short(current_name, name_at, name_length);
-  current_name[name_length] = '\0';
-  scan_pointer = name_at + name_length;
-  char_after_name = '(';
-}
-
-}  // namespace
-
-bool peek_plain_element(const char* name_at, std::size_t name_length, int array_index, plain_element& out) {
-  if (array_index < 0 || static_cast<std::uint32_t>(array_index) >= array_count) return false;
-  array_entry& entry = array_table[array_index];
-  if (entry.type != ITEM_DOUBLE || !entry.data) return false;
-  const char* p = blanks_passed(name_at + name_length);
-  remembered_list& list = out.list;
-  if (!read_remembered_list(list, false, p) || list.count != static_cast<int>(entry.dimension_count)) return false;
-  std::size_t index = 0;
-  for (int k = 0; k < list.count; ++k) {
-    const double value = list.values[k].value;
-    if (!(value >= 0.0 && value < entry.dimension_sizes[k])) return false;
-    index = index * entry.dimension_sizes[k] + static_cast<std::size_t>(value);
-  }
-  out.entry = &entry;
-  out.slot = entry.data + index;
-  out.has_text = false;
-  for (int k = 0; k < list.count; ++k)
-    if (list.values[k].literal_length > 0) out.has_text = true;
-  return true;
-}
-
-bool peek_assignment_target(const char* name_at, assignment_target_name& out) {
-  if (user_call_chain != nullptr || field_resolution_depth) return false;
-  const memo_key key = memo_key_at(name_at);
-  const item_memo* memo = key != 0 ? memo_find(key, GI_STATEMENT_START) : nullptr;
-  if (!memo || memo->index < 0) return false;
-  out.string = false;
-  if (memo->kind == MEMO_VARIABLE) {
-    if (static_cast<std::uint32_t>(memo->index) >= variable_count) return false;
-    const std::uint32_t type = variable_table[memo->index].type;
-    if (type != ITEM_DOUBLE && type != ITEM_STRING) return false;
-    out.array = false;
-    out.string = type == ITEM_STRING;
-  } else if (memo->kind == MEMO_ELEMENT) {
-    if (static_cast<std::uint32_t>(memo->index) >= array_count || array_table[memo->index].type != ITEM_DOUBLE)
-      return false;
-    out.array = true;
-  } else {
-    return false;
-  }
-  out.index = memo->index;
-  out.length = memo->length;
-  return true;
-}
-
-bool peek_list_call(const char* name_at, std::size_t name_length, plain_element& out) {
-  const char* p = blanks_passed(name_at + name_length);
-  remembered_list& list = out.list;
-  if (no_execute || !read_remembered_list(list, true, p)) return false;
-  out.entry = nullptr;
-  out.slot = nullptr;
-  out.has_text = false;
-  for (int k = 0; k < list.count; ++k)
-    if (list.values[k].literal_length > 0) out.has_text = true;
-  return true;
-}
-
-bool peek_plain_call(const char* name_at, std::size_t name_length, plain_element& out) {
-  return peek_list_call(name_at, name_length, out) && out.list.count == 1 && !out.list.values[0].lone_literal &&
-         !out.list.values[0].is_string;
-}
-
-int take_plain_call(const plain_element& call, const char* name_at, std::size_t name_length, int token,
-                    double& result) {
-  // get_function_item's steps, the list already read.
-  expr_item item;
-  read_call_name(item, name_at, name_length);
-  skip_blanks_here();
-  const int type = call_with_list<false>(item, token, -1, call.list);
-  result = item.value.number;
-  return type;
-}
-
-void take_plain_element(const plain_element& element, const char* name_at, std::size_t name_length) {
-  // get_element_item's steps, then remembered_element's (the name unused).
-  item_is_parameter = 0;
-  copy_short(current_name, name_at, name_length);
-  current_name[name_length] = '\0';
-  char_after_name = '(';
-  take_remembered_list(element.list, false);
-  current_value_slot = element.slot;
-  double_accumulator = element.slot->number;
-}
-
-int get_element_item(expr_item& item, int array_index, std::size_t name_length, int flags) {
-  item.array = nullptr;
-  item.value.bits = 0;
-  item.type = ITEM_NONE;
-  item_is_parameter = 0;
-  item.column = scan_column_here();
-  copy_short(current_name, scan_pointer, name_length);
-  current_name[name_length] = '\0';
-  scan_pointer += name_length;
-  char_after_name = '(';
-  skip_blanks_here();
-  int result = remembered_element(item, array_index, flags, true);
-  return result != memo_missed ? result : array_element(item, array_index, flags);
-}
-
-int get_function_item(expr_item& item, int token, std::size_t name_length) {
-  read_call_name(item, scan_pointer, name_length);
-  if (int result = remembered_function(item, token); result != memo_missed) return result;
-  char own[max_name_length + 1];
-  copy_short(own, current_name, name_length + 1);
-  return call_function(item, token, own);
-}
-
-int remembered_function_token(const char* item_start, int flags, std::size_t& name_length) {
-  if ((flags & ~memo_flags) || field_resolution_depth) return -1;
-  const memo_key key = memo_key_at(item_start);
-  const item_memo* memo = key != 0 ? memo_find(key, flags) : nullptr;
-  if (!memo || memo->kind != MEMO_FUNCTION || memo->length > max_name_length) return -1;
-  // (The memo's char_after_name is what the call left; the text says
-  // whether a list follows.)
-  const char* p = blanks_passed(item_start + memo->length);
-  if (p >= line_end || *p != '(') return -1;
-  name_length = memo->length;
-  return memo->index;
-}
-
-memo_key scan_memo_key(int flags) { return item_key(flags); }
+}  // namespace scan_road
 
 std::string element_name_of(const array_entry& shape, const value_slot* slot) {
   std::uint32_t subscripts[max_array_dimensions] = {};
@@ -1134,16 +597,16 @@ int get_item_from_text(const char* text, int flags, expr_item& item) {
   return get_item(item, flags);
 }
 
-namespace {
+namespace scan_road {
 
 // get_item past a remembered name: everything else an item may be, read from
 // the text. c is the first non-blank character; key and stamp are those the
 // remembered road looked under (key 0: none).
 [[gnu::noinline]] int read_item(expr_item& item, int flags, char c, memo_key key, memo_stamp stamp);
 
-}  // namespace
+}  // namespace scan_road
 
-namespace {
+namespace scan_road {
 
 // get_item, and at a statement start (double_targets) also the target of an
 // assignment to a simple double or string variable, told apart by
@@ -1163,7 +626,7 @@ template <bool double_targets>
   // marks, operators) applies to a letter, and DATA values are never
   // remembered. The remembered road is kept small: the rest is read_item.
   const memo_key key = is_letter(c) ? item_key(flags) : 0;
-  const memo_stamp stamp = memo.stamp;
+  const memo_stamp stamp = memo_now();
   if (key != 0) {
     if (const item_memo* memo = memo_find(key, flags)) {
       // The two kinds met most, as remembered_item takes them.
@@ -1172,16 +635,10 @@ template <bool double_targets>
         if (memo->item_type == ITEM_PREDEFINED) current_value_slot = nullptr;
         return token_item(item, memo->item_type, memo->index);
       }
-      if (double_targets &&
-          (memo->kind == MEMO_ELEMENT ||
-           (memo->kind == MEMO_VARIABLE && (variable_table[memo->index].type == ITEM_DOUBLE ||
-                                            variable_table[memo->index].type == ITEM_STRING))) &&
-          run_remembered_assignment(key))
-        return remembered_statement_item;
-      if (memo->kind == MEMO_VARIABLE && variable_table[memo->index].type == ITEM_DOUBLE &&
+      if (memo->kind == MEMO_VARIABLE && tables().variable_table[memo->index].type == ITEM_DOUBLE &&
           (user_call_chain == nullptr || memo->unhidden)) {
         take_remembered_name(*memo);
-        value_slot& slot = variable_table[memo->index].value;
+        value_slot& slot = variable_value(memo->index);
         current_value_slot = &slot;
         double_accumulator = slot.number;
         item.type = ITEM_DOUBLE;
@@ -1189,11 +646,11 @@ template <bool double_targets>
         return double_targets && memo->after == '=' ? double_target_item : static_cast<int>(ITEM_DOUBLE);
       }
       if (double_targets && memo->kind == MEMO_VARIABLE && memo->after == '=' &&
-          variable_table[memo->index].type == ITEM_STRING && (user_call_chain == nullptr || memo->unhidden)) {
+          tables().variable_table[memo->index].type == ITEM_STRING && (user_call_chain == nullptr || memo->unhidden)) {
         // A simple string variable as an assignment's target: read as
         // fetch_slot reads it (its text in the accumulator).
         take_remembered_name(*memo);
-        value_slot& slot = variable_table[memo->index].value;
+        value_slot& slot = variable_value(memo->index);
         current_value_slot = &slot;
         set_accumulator_text(string_space_text(slot.string_offset));
         item.type = ITEM_STRING;
@@ -1206,13 +663,88 @@ template <bool double_targets>
   return read_item(item, flags, c, key, stamp);
 }
 
-}  // namespace
+}  // namespace scan_road
 
 int get_item(expr_item& item, int flags) { return read_front<false>(item, flags); }
 
 int get_statement_item(expr_item& item) { return read_front<true>(item, GI_STATEMENT_START); }
 
-namespace {
+namespace scan_road {
+
+// get_item's steps from 12 on: the name (length characters, resolution and
+// note from step 11) is no keyword and no user function.
+int read_name_item(expr_item& item, int flags, const char* name, int length, name_resolution* resolution,
+                   memo_note& note, memo_key key, memo_stamp stamp) {
+  const bool declaring = flags & (GI_DIM | GI_LONG);
+  // 12: DEF names.
+  if (flags & GI_DEF_NAME) {
+    set_current_name(name);
+    return ITEM_NOT_FOUND;
+  }
+  if (length == 0) return non_name_item(item, flags);
+
+  const bool has_subscripts = char_after_name == '(';
+  if (has_subscripts && (flags & GI_UNEVALUATED)) return -1;
+
+  if (!has_subscripts) {
+    // 14: pre-scan values and whole arrays.
+    if (prescan_mode && !(flags & (GI_LOOKUP_ONLY | GI_UNEVALUATED))) {
+      current_value_slot = nullptr;
+      if (name_is_string(name)) {
+        set_accumulator_text("");
+        return take_result(item, ITEM_STRING);
+      }
+      double_accumulator = 0.0;
+      return take_result(item, ITEM_DOUBLE);
+    }
+    int index = resolved_array(resolution, std::string_view(name, static_cast<std::size_t>(length)));
+    if (index >= 0) {
+      const array_entry& entry = tables().array_table[index];
+      current_value_slot = nullptr;
+      item.array = &entry;
+      item.type = entry.type == ITEM_STRING ? ITEM_STRING_ARRAY
+                  : entry.type == ITEM_LONG ? ITEM_LONG_ARRAY
+                                            : ITEM_NUMERIC_ARRAY;
+      return static_cast<int>(item.type);
+    }
+    // 16: DIM needs subscripts.
+    if (flags & GI_DIM) return report_error_here(err_no_subscripts_for_array_definition);
+    // 17-20.
+    int result = plain_name(item, name, flags, resolution, note);
+    if (result >= 0 && note.kind != MEMO_EMPTY) memo_store(key, stamp, note, flags, static_cast<std::size_t>(length));
+    return result;
+  }
+
+  // 15: an element, or a declaration.
+  skip_blanks_here();
+  int index = resolved_array(resolution, std::string_view(name, static_cast<std::size_t>(length)));
+  if (index >= 0) {
+    // A DIM passed over (a loop's body after its last pass, a false IF) is
+    // only read: the array it made on an earlier pass is no error then.
+    if (declaring && no_execute) return declare_array(item, name, flags);
+    if (declaring) return report_error_at(item.column, err_array_already_dimensioned);
+    if (key != 0) {
+      note.kind = MEMO_ELEMENT;
+      note.index = index;
+      memo_store(key, stamp, note, flags, static_cast<std::size_t>(length));
+    }
+    return array_element(item, index, flags);
+  }
+  if (declaring) return declare_array(item, name, flags);
+  if (no_execute) {
+    temp_level_guard levels;
+    expr_item list[max_parameters];
+    int count = 0;
+    int result = get_parameter_list(&count, list);
+    levels.restore();
+    if (result < 0) return result;
+    double_accumulator = 0.0;
+    return take_result(item, ITEM_DOUBLE);
+  }
+  if (flags & GI_LOOKUP_ONLY) return -1;
+  print_text("\n" + std::string(name) + "\n");
+  return report_error_at(item.column, err_name_not_function_or_dimsioned);
+}
 
 int read_item(expr_item& item, int flags, char c, memo_key key, memo_stamp stamp) {
   const bool declaring = flags & (GI_DIM | GI_LONG);
@@ -1308,77 +840,10 @@ int read_item(expr_item& item, int flags, char c, memo_key key, memo_stamp stamp
     }
   }
 
-  // 12: DEF names.
-  if (flags & GI_DEF_NAME) {
-    set_current_name(name);
-    return ITEM_NOT_FOUND;
-  }
-  if (length == 0) return non_name_item(item, flags);
-
-  const bool has_subscripts = char_after_name == '(';
-  if (has_subscripts && (flags & GI_UNEVALUATED)) return -1;
-
-  if (!has_subscripts) {
-    // 14: pre-scan values and whole arrays.
-    if (prescan_mode && !(flags & (GI_LOOKUP_ONLY | GI_UNEVALUATED))) {
-      current_value_slot = nullptr;
-      if (name_is_string(name)) {
-        set_accumulator_text("");
-        return take_result(item, ITEM_STRING);
-      }
-      double_accumulator = 0.0;
-      return take_result(item, ITEM_DOUBLE);
-    }
-    int index = resolved_array(resolution, std::string_view(name, static_cast<std::size_t>(length)));
-    if (index >= 0) {
-      array_entry& entry = array_table[index];
-      current_value_slot = nullptr;
-      item.array = &entry;
-      item.type = entry.type == ITEM_STRING ? ITEM_STRING_ARRAY
-                  : entry.type == ITEM_LONG ? ITEM_LONG_ARRAY
-                                            : ITEM_NUMERIC_ARRAY;
-      return static_cast<int>(item.type);
-    }
-    // 16: DIM needs subscripts.
-    if (flags & GI_DIM) return report_error_here(err_no_subscripts_for_array_definition);
-    // 17-20.
-    int result = plain_name(item, name, flags, resolution, note);
-    if (result >= 0 && note.kind != MEMO_EMPTY) memo_store(key, stamp, note, flags, static_cast<std::size_t>(length));
-    return result;
-  }
-
-  // 15: an element, or a declaration.
-  skip_blanks_here();
-  int index = resolved_array(resolution, std::string_view(name, static_cast<std::size_t>(length)));
-  if (index >= 0) {
-    // A DIM passed over (a loop's body after its last pass, a false IF) is
-    // only read: the array it made on an earlier pass is no error then.
-    if (declaring && no_execute) return declare_array(item, name, flags);
-    if (declaring) return report_error_at(item.column, err_array_already_dimensioned);
-    if (key != 0) {
-      note.kind = MEMO_ELEMENT;
-      note.index = index;
-      memo_store(key, stamp, note, flags, static_cast<std::size_t>(length));
-    }
-    return array_element(item, index, flags);
-  }
-  if (declaring) return declare_array(item, name, flags);
-  if (no_execute) {
-    temp_level_guard levels;
-    expr_item list[max_parameters];
-    int count = 0;
-    int result = get_parameter_list(&count, list);
-    levels.restore();
-    if (result < 0) return result;
-    double_accumulator = 0.0;
-    return take_result(item, ITEM_DOUBLE);
-  }
-  if (flags & GI_LOOKUP_ONLY) return -1;
-  print_text("\n" + std::string(name) + "\n");
-  return report_error_at(item.column, err_name_not_function_or_dimsioned);
+  return read_name_item(item, flags, name, length, resolution, note, key, stamp);
 }
 
-}  // namespace
+}  // namespace scan_road
 
 // ---------------------------------------------------------------- literals
 
@@ -1450,7 +915,7 @@ int scan_string_literal(expr_item& item, int flags) {
   return (flags & GI_STATEMENT_START) ? ITEM_STRING_AT_START : ITEM_STRING;
 }
 
-namespace {
+namespace scan_road {
 
 bool data_value_ends_at(const char* p) {
   return p >= line_end || *p == '\0' || *p == ':' || *p == ',' || (*p == '/' && p + 1 < line_end && p[1] == '/');
@@ -1462,7 +927,7 @@ bool starts_number(const char* p) {
   return p < line_end && is_digit(*p);
 }
 
-}  // namespace
+}  // namespace scan_road
 
 int scan_data_value(expr_item& item, int flags) {
   skip_blanks_here();

@@ -57,9 +57,6 @@ int get_element_item(expr_item& item, int array_index, std::size_t name_length, 
 // get_item leaves them for it, ITEM_DOUBLE or ITEM_STRING).
 constexpr int double_target_item = 0x7000;
 constexpr int string_target_item = 0x7001;
-// At a statement start: an assignment that ran whole from what is
-// remembered of it (remembered_statements.h); the scanner stands behind it.
-constexpr int remembered_statement_item = 0x7002;
 int get_statement_item(expr_item& item);
 
 // The name get_item gives the element at slot of the array shape describes
@@ -87,7 +84,7 @@ struct remembered_list {
 // reading it finds.
 struct plain_element {
   remembered_list list;
-  array_entry* entry;
+  const array_entry* entry;
   value_slot* slot;
   bool has_text;  // a subscript leaves a literal's text in the string accumulator
 };

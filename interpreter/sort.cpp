@@ -114,8 +114,8 @@ std::size_t product_of_sizes(const array_entry& entry, std::uint32_t from) {
 
 // Index of the array whose name is exactly name (case counts here), or -1.
 int find_array_exact(const char* name) {
-  for (std::uint32_t i = 0; i < array_count; ++i)
-    if (std::strcmp(array_name(array_table[i]), name) == 0) return static_cast<int>(i);
+  for (std::uint32_t i = 0; i < tables().array_count; ++i)
+    if (std::strcmp(array_name(tables().array_table[i]), name) == 0) return static_cast<int>(i);
   return -1;
 }
 
@@ -215,6 +215,7 @@ int stmt_sort() {
   if (r < 0) return r;
   std::string name(string_accumulator, std::strlen(string_accumulator));
   int array_index = -1;
+  const std::uint64_t generation = tables().generation;
   if (!no_execute && !prescan_mode) {
     array_index = name.empty() ? -1 : find_array_exact(name.c_str());
     if (array_index < 0) {
@@ -265,9 +266,13 @@ int stmt_sort() {
 
   // 4. Skip mode and the pre-scan only parse.
   if (no_execute || prescan_mode) return 0;
+  // A subscript or an option may have called a function that erased or
+  // dimensioned arrays: the array is that of the name as it stands now.
+  if (tables().generation != generation && (array_index = find_array_exact(name.c_str())) < 0)
+    return report_error_at(name_column, err_expecting_array);
 
   // 5. The sub-array's first element.
-  array_entry& entry = array_table[array_index];
+  const array_entry& entry = tables().array_table[array_index];
   int n = static_cast<int>(entry.dimension_count);
   if (subscript_count > n - 1) {
     return report_error_at(subscripts[subscript_count - 1].column, err_too_many_indices);

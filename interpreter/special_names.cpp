@@ -110,7 +110,7 @@ int do_special_name(int index) {
     case SPECIAL_REMAINDER: return long_special_remainder();
     case SPECIAL_COSSAME: return long_special_cossame();
     case SPECIAL_CHECKDEGREES:
-      return result_double(degrees_mode ? 1.0 : 0.0);
+      return result_double(number_modes().degrees_mode ? 1.0 : 0.0);
     case SPECIAL_STARTTIMER:
       timer_read(stopwatch_start);
       return result_double(timer_available ? 1.0 : 0.0);

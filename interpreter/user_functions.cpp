@@ -23,8 +23,6 @@
 #include "interpreter/memo.h"
 #include "rizozira/long_number.h"
 
-user_function* user_function_table[user_function_capacity] = {};
-int user_function_count = 0;
 int user_function_index = -1;
 user_call_frame* user_call_chain = nullptr;
 int user_call_depth = 0;
@@ -50,8 +48,8 @@ bool same_name(const char* a, const char* b) {
 }  // namespace
 
 int find_user_function(const char* name) {
-  for (int i = 0; i < user_function_count; ++i)
-    if (same_name(user_function_table[i]->name, name)) return i;
+  for (int i = 0; i < tables().user_function_count; ++i)
+    if (same_name(tables().user_function_table[i]->name, name)) return i;
   return -1;
 }
 
@@ -73,8 +71,8 @@ bool is_user_function_parameter_name(std::string_view name) {
   char text[user_function_name_max + 1];
   std::memcpy(text, name.data(), name.size());
   text[name.size()] = '\0';
-  for (int i = 0; i < user_function_count; ++i) {
-    const user_function* f = user_function_table[i];
+  for (int i = 0; i < tables().user_function_count; ++i) {
+    const user_function* f = tables().user_function_table[i];
     for (std::uint32_t k = 0; k < f->param_count; ++k)
       if (same_name(f->params[k].name, text)) return true;
   }
@@ -90,13 +88,8 @@ int is_user_function_parameter_slot(const void* slot) {
 }
 
 void clear_user_functions() {
-  for (int i = 0; i < user_function_count; ++i) {
-    delete user_function_table[i];
-    user_function_table[i] = nullptr;
-  }
-  user_function_count = 0;
+  tables_clear_functions();
   user_function_index = -1;
-  memo_changed();
   user_call_chain = nullptr;
   user_call_depth = 0;
   user_call_too_deep = 0;
@@ -232,16 +225,15 @@ int stmt_def(user_function** record) {
   if ((r = parse_body(f)) < 0) return r;
 
   if (!prescan_mode) return 0;  // at run time DEF only checks its syntax
-  for (int i = 0; i < user_function_count; ++i) {
-    if (std::strcmp(user_function_table[i]->name, f->name) == 0) {
+  for (int i = 0; i < tables().user_function_count; ++i) {
+    if (std::strcmp(tables().user_function_table[i]->name, f->name) == 0) {
       return report_error_at(name_column, err_duplicate_user_defined_function_name);
     }
   }
-  if (user_function_count >= user_function_capacity) {
+  if (tables().user_function_count >= user_function_capacity) {
     return report_error_at(name_column, err_too_many_user_defined_functions);
   }
-  user_function_table[user_function_count++] = f;
-  memo_changed();
+  tables_add_function(f);
   return 0;
 }
 
@@ -249,8 +241,8 @@ int stmt_def_statement() {
   user_function* record = nullptr;
   int r = stmt_def(&record);
   bool kept = false;
-  for (int i = 0; i < user_function_count; ++i)
-    if (user_function_table[i] == record) kept = true;
+  for (int i = 0; i < tables().user_function_count; ++i)
+    if (tables().user_function_table[i] == record) kept = true;
   if (!kept) delete record;
   return r;
 }
@@ -340,9 +332,9 @@ void trace_user_function(const user_function* f, const user_call_frame* frame) {
 
 int call_user_function(expr_item* arguments, int count) {
   int call_column = function_name_column;  // the body's calls overwrite it
-  if (user_function_index < 0 || user_function_index >= user_function_count)
+  if (user_function_index < 0 || user_function_index >= tables().user_function_count)
     return report_error(err_return_user_defined_function);
-  user_function* f = user_function_table[user_function_index];
+  user_function* f = tables().user_function_table[user_function_index];
 
   // Only the definition's parameters are ever read: the rest of the frame
   // is left as it is.

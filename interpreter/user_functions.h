@@ -7,7 +7,6 @@
 #include "interpreter/item.h"
 #include "interpreter/variables.h"
 
-constexpr int user_function_capacity = 40;
 constexpr int user_function_max_params = 7;
 constexpr int user_call_depth_limit = 200;  // at most 199 calls nested
 constexpr std::size_t user_function_name_max = 60;
@@ -51,8 +50,6 @@ struct user_call_frame {
   std::uint32_t index;          // of the definition in user_function_table
 };
 
-extern user_function* user_function_table[user_function_capacity];
-extern int user_function_count;
 extern int user_function_index;       // definition the item scanner found for the call being made
 extern user_call_frame* user_call_chain;  // innermost running call, null when none
 extern int user_call_depth;

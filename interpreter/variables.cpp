@@ -20,21 +20,8 @@
 #include "interpreter/run_state.h"
 #include "interpreter/short_copy.h"
 #include "interpreter/memo.h"
+#include "interpreter/tables.h"
 #include "rizozira/long_number.h"
-
-variable_entry* variable_table = nullptr;
-std::uint32_t variable_count = 0;
-std::uint32_t variable_capacity = 0;
-char* variable_names = nullptr;
-std::uint32_t variable_names_used = 0;
-std::uint32_t variable_names_size = 0;
-
-array_entry* array_table = nullptr;
-std::uint32_t array_count = 0;
-std::uint32_t array_capacity = 0;
-char* array_names = nullptr;
-std::uint32_t array_names_used = 0;
-std::uint32_t array_names_size = 0;
 
 char* string_space = nullptr;
 std::uint32_t string_space_used = 1;
@@ -65,77 +52,6 @@ void* allocate_zeroed(std::size_t count, std::size_t size) {
 }
 
 namespace {
-
-// A hash index over a name table: name (case folded) -> the index of the
-// first entry of that name. Open addressing with linear probing in a fixed
-// block, at most half full; a larger table is searched linearly. The index
-// records how many entries it holds: when the table's count has moved behind
-// its back (CLEAR empties it, ERASE closes a gap) it is rebuilt from the table
-// before use, so its answers are always the table's own.
-class name_index {
- public:
-  static constexpr std::uint32_t slot_count = 4096;  // a power of two
-  static constexpr std::uint32_t max_entries = slot_count / 2;
-
-  // Index of the first entry called name among count entries, or -1.
-  template <typename NameOf>
-  int find(std::string_view name, std::uint32_t count, NameOf name_of) {
-    if (count > max_entries) {
-      for (std::uint32_t i = 0; i < count; ++i)
-        if (names_equal(name, name_of(i))) return static_cast<int>(i);
-      return -1;
-    }
-    sync(count, name_of);
-    return probe(name, name_of);
-  }
-  // Records entry `index`, the table's new last entry.
-  template <typename NameOf>
-  void added(std::uint32_t index, NameOf name_of) {
-    if (index + 1 > max_entries) return;  // searched linearly from now on
-    sync(index, name_of);
-    if (probe(name_of(index), name_of) < 0) place(name_of(index), index);
-    held_ = index + 1;
-  }
-  void clear() {
-    for (std::int32_t& slot : slots_) slot = -1;
-    held_ = 0;
-  }
-
- private:
-  static constexpr std::uint32_t mask = slot_count - 1;
-  std::int32_t slots_[slot_count];
-  std::uint32_t held_ = ~0u;  // never equal to a count: the first use clears the slots
-
-  static std::uint32_t hash(std::string_view name) { return folded_name_hash(name); }
-  template <typename NameOf>
-  int probe(std::string_view name, NameOf name_of) const {
-    for (std::uint32_t h = hash(name) & mask;; h = (h + 1) & mask) {
-      std::int32_t entry = slots_[h];
-      if (entry < 0) return -1;
-      if (names_equal(name, name_of(static_cast<std::uint32_t>(entry)))) return entry;
-    }
-  }
-  void place(std::string_view name, std::uint32_t index) {
-    std::uint32_t h = hash(name) & mask;
-    while (slots_[h] >= 0) h = (h + 1) & mask;
-    slots_[h] = static_cast<std::int32_t>(index);
-  }
-  // Rebuilds the index from the first count entries when it holds another count.
-  template <typename NameOf>
-  void sync(std::uint32_t count, NameOf name_of) {
-    if (held_ == count) return;
-    clear();
-    for (std::uint32_t i = 0; i < count; ++i)
-      if (probe(name_of(i), name_of) < 0) place(name_of(i), i);  // the first of a name wins
-    held_ = count;
-  }
-};
-
-name_index variable_index;
-name_index array_index;
-
-const char* variable_name_at(std::uint32_t i) { return variable_name(variable_table[i]); }
-const char* array_name_at(std::uint32_t i) { return array_name(array_table[i]); }
 
 // Length of a string in a space, bounded by the space's end.
 std::uint32_t text_length_in(const char* space, std::uint32_t size, std::uint32_t offset) {
@@ -191,30 +107,6 @@ std::size_t trailing_product(int count, const expr_item* dimensions) {
 
 // ---------------------------------------------------------------- allocation
 
-int allocate_variable_table(std::uint32_t entries) {
-  memo_changed();
-  variable_count = 0;
-  variable_index.clear();
-  return allocate_store(variable_table, entries, variable_capacity, 188);
-}
-
-int allocate_variable_names(std::uint32_t bytes) {
-  variable_names_used = 0;
-  return allocate_store(variable_names, bytes, variable_names_size, 1);
-}
-
-int allocate_array_table(std::uint32_t entries) {
-  array_count = 0;
-  memo_changed();
-  array_index.clear();
-  return allocate_store(array_table, entries, array_capacity, 189);
-}
-
-int allocate_array_names(std::uint32_t bytes) {
-  array_names_used = 0;
-  return allocate_store(array_names, bytes, array_names_size, 2);
-}
-
 int allocate_string_space(std::uint32_t bytes) {
   string_space_used = 1;
   return allocate_store(string_space, bytes, string_space_size, 3);
@@ -228,16 +120,6 @@ int allocate_temp_strings(std::uint32_t bytes) {
 
 // ---------------------------------------------------------------- names and texts
 
-const char* variable_name(const variable_entry& entry) {
-  if (!variable_names || entry.name_offset >= variable_names_size) return "";
-  return variable_names + entry.name_offset;
-}
-
-const char* array_name(const array_entry& entry) {
-  if (!array_names || entry.name_offset >= array_names_size) return "";
-  return array_names + entry.name_offset;
-}
-
 const char* string_space_text(std::uint32_t offset) {
   if (offset == 0 || !string_space || offset >= string_space_size) return "";
   return string_space + offset;
@@ -248,23 +130,13 @@ const char* temp_string_text(std::uint32_t offset) {
   return temp_strings + offset;
 }
 
-int find_variable(std::string_view name) {
-  if (name.empty()) return -1;
-  return variable_index.find(name, variable_count, variable_name_at);
-}
-
-int find_array(std::string_view name) {
-  if (name.empty()) return -1;
-  return array_index.find(name, array_count, array_name_at);
-}
-
 bool name_is_string(std::string_view name) { return !name.empty() && name.back() == '$'; }
 
 // ---------------------------------------------------------------- creation
 
 int create_variable(std::string_view name, int long_flag) {
-  if (variable_count >= variable_capacity) return report_error(err_variable_table_full);
-  if (static_cast<std::uint64_t>(variable_names_used) + name.size() >= variable_names_size)
+  if (tables().variable_count >= tables().variable_capacity) return report_error(err_variable_table_full);
+  if (static_cast<std::uint64_t>(tables().variable_names_used) + name.size() >= tables().variable_names_size)
     return report_error(err_variable_name_table_full);
   current_value_slot = nullptr;
   int type;
@@ -276,7 +148,7 @@ int create_variable(std::string_view name, int long_flag) {
     type = ITEM_STRING;
     string_accumulator[0] = '\0';
     string_accumulator_length = 0;
-  } else if (long_all_mode) {
+  } else if (number_modes().long_all_mode) {
     type = ITEM_LONG;
   } else {
     type = ITEM_DOUBLE;
@@ -286,25 +158,15 @@ int create_variable(std::string_view name, int long_flag) {
 
   // The "$" test comes before the name is stored, so a refused LONG
   // declaration leaves no orphan name bytes behind.
-  variable_entry& entry = variable_table[variable_count];
-  entry.name_offset = variable_names_used;
-  std::memcpy(variable_names + variable_names_used, name.data(), name.size());
-  variable_names[variable_names_used + name.size()] = '\0';
-  variable_names_used += static_cast<std::uint32_t>(name.size()) + 1;
-  entry.type = static_cast<std::uint32_t>(type);
-  entry.value.bits = 0;  // 0.0, the empty string, or an unassigned long
-  current_value_slot = &entry.value;
-  variable_index.added(variable_count, variable_name_at);
-  ++variable_count;
-  memo_changed();
+  current_value_slot = tables_add_variable(name, static_cast<std::uint32_t>(type));
   return type;
 }
 
 int create_array(std::string_view name, int count, expr_item* dimensions, int long_flag) {
   if (count > max_array_dimensions) return report_error(err_too_many_dimensions_to_array);
   if (count < 1) return report_error(err_array_requires_at_least_one);
-  if (array_count >= array_capacity) return report_error(err_array_table_full);
-  if (static_cast<std::uint64_t>(array_names_used) + name.size() >= array_names_size)
+  if (tables().array_count >= tables().array_capacity) return report_error(err_array_table_full);
+  if (static_cast<std::uint64_t>(tables().array_names_used) + name.size() >= tables().array_names_size)
     return report_error(err_array_name_table_full);
   // The name is stored only once the array exists, so a refused DIM leaves
   // no name bytes behind.
@@ -316,7 +178,7 @@ int create_array(std::string_view name, int count, expr_item* dimensions, int lo
   } else if (name_is_string(name)) {
     type = ITEM_STRING;
   } else {
-    type = long_all_mode ? ITEM_LONG : ITEM_DOUBLE;
+    type = number_modes().long_all_mode ? ITEM_LONG : ITEM_DOUBLE;
   }
 
   // Every size must be a number of at least 1 (NaN fails too); the block,
@@ -340,20 +202,7 @@ int create_array(std::string_view name, int count, expr_item* dimensions, int lo
   value_slot* data = static_cast<value_slot*>(store_allocator(static_cast<std::size_t>(elements), sizeof(value_slot)));
   if (!data) return report_error(err_unable_to_allocate_array_storage);
 
-  std::uint32_t name_offset = array_names_used;
-  std::memcpy(array_names + array_names_used, name.data(), name.size());
-  array_names[array_names_used + name.size()] = '\0';
-  array_names_used += static_cast<std::uint32_t>(name.size()) + 1;
-  array_entry& entry = array_table[array_count];
-  entry = array_entry{};
-  entry.name_offset = name_offset;
-  entry.type = static_cast<std::uint32_t>(type);
-  entry.dimension_count = static_cast<std::uint32_t>(count);
-  for (int k = 0; k < count; ++k) entry.dimension_sizes[k] = sizes[k];
-  entry.data = data;
-  array_index.added(array_count, array_name_at);
-  ++array_count;
-  memo_changed();
+  tables_add_array(name, static_cast<std::uint32_t>(type), count, sizes, data);
   return type;
 }
 
@@ -378,8 +227,9 @@ void show_subscripts(int count, expr_item* subscripts, const char* name) {
 }  // namespace
 
 int get_array_element_address(int array_index, value_slot** slot, int count, expr_item* subscripts) {
-  if (array_index < 0 || static_cast<std::uint32_t>(array_index) >= array_count) return report_error(err_name_not_function_or_dimsioned);
-  const array_entry& entry = array_table[array_index];
+  if (array_index < 0 || static_cast<std::uint32_t>(array_index) >= tables().array_count)
+    return report_error(err_name_not_function_or_dimsioned);
+  const array_entry& entry = tables().array_table[array_index];
   if (count != static_cast<int>(entry.dimension_count)) {
     show_subscripts(count, subscripts, array_name(entry));
     return report_error(err_incorrect_number_subscripts);
@@ -536,16 +386,17 @@ int houseclean() {
   if (!compaction_area) return report_error(err_unable_to_allocate_storage_for_3);
   compaction_used = 1;
 
-  for (std::uint32_t i = 0; i < variable_count; ++i) {
-    variable_entry& entry = variable_table[i];
-    if (entry.type == ITEM_STRING && entry.value.string_offset != 0)
-      entry.value.string_offset = houseclean_copy_string(entry.value.string_offset);
-    else if (entry.type == ITEM_LONG && entry.value.long_value)
-      long_var_compact_one(&entry.value.long_value);
+  for (std::uint32_t i = 0; i < tables().variable_count; ++i) {
+    const std::uint32_t type = tables().variable_table[i].type;
+    value_slot& value = variable_value(i);
+    if (type == ITEM_STRING && value.string_offset != 0)
+      value.string_offset = houseclean_copy_string(value.string_offset);
+    else if (type == ITEM_LONG && value.long_value)
+      long_var_compact_one(&value.long_value);
   }
   expr_item dimensions[max_array_dimensions];
-  for (std::uint32_t i = 0; i < array_count; ++i) {
-    array_entry& entry = array_table[i];
+  for (std::uint32_t i = 0; i < tables().array_count; ++i) {
+    const array_entry& entry = tables().array_table[i];
     if (entry.type != ITEM_STRING || !entry.data) continue;
     int count = dimensions_as_items(entry, dimensions);
     houseclean_string_array(entry.data, count, dimensions);
@@ -558,11 +409,11 @@ int houseclean() {
 
   if (debug_mode) {
     char line[96];
-    std::snprintf(line, sizeof line, "Var.  Name  Space Used:  %3u, max: %5u\n", variable_names_used,
-                  variable_names_size);
+    std::snprintf(line, sizeof line, "Var.  Name  Space Used:  %3u, max: %5u\n", tables().variable_names_used,
+                  tables().variable_names_size);
     print_text(line);
-    std::snprintf(line, sizeof line, "Array Name  Space Used:  %3u, max: %5u\n", array_names_used,
-                  array_names_size);
+    std::snprintf(line, sizeof line, "Array Name  Space Used:  %3u, max: %5u\n", tables().array_names_used,
+                  tables().array_names_size);
     print_text(line);
     std::snprintf(line, sizeof line, "String      Space Used:  %3u, max: %5u\n", string_space_used,
                   string_space_size);
@@ -574,8 +425,8 @@ int houseclean() {
     print_text(line);
   }
 
-  for (std::uint32_t i = 0; i < array_count; ++i) {
-    array_entry& entry = array_table[i];
+  for (std::uint32_t i = 0; i < tables().array_count; ++i) {
+    const array_entry& entry = tables().array_table[i];
     if (entry.type != ITEM_LONG || !entry.data) continue;
     int count = dimensions_as_items(entry, dimensions);
     walk_long_array(entry.data, count, dimensions, 1);
@@ -586,32 +437,27 @@ int houseclean() {
 
 // ---------------------------------------------------------------- clearing
 
-void free_array_data(array_entry& entry) {
-  if (entry.type == ITEM_LONG && entry.data) {
+void release_array_block(std::uint32_t type, value_slot* data, int count, const std::uint32_t* sizes) {
+  if (type == ITEM_LONG && data) {
     expr_item dimensions[max_array_dimensions];
-    int count = dimensions_as_items(entry, dimensions);
-    walk_long_array(entry.data, count, dimensions, 0);
+    for (int k = 0; k < count; ++k) {
+      dimensions[k] = expr_item{};
+      dimensions[k].type = ITEM_DOUBLE;
+      dimensions[k].value.number = sizes[k];
+    }
+    walk_long_array(data, count, dimensions, 0);
   }
-  std::free(entry.data);
-  entry.data = nullptr;
+  std::free(data);
 }
 
 int clear_all_variables() {
-  for (std::uint32_t i = 0; i < array_count; ++i) free_array_data(array_table[i]);
-  array_count = 0;
-  array_names_used = 0;
-  array_index.clear();
+  tables_clear_variables();
   long_clear_variables();  // every long-variable slot and the pi, e and ln 10 caches
-  memo_changed();
-  variable_count = 0;
-  variable_names_used = 0;
-  variable_index.clear();
   string_space_used = 1;
   temp_strings_used = 1;
   current_value_slot = nullptr;
   text_clear_all();  // graph texts point at the variables just cleared
   // A FIELD on a string variable finds its variable again when next used.
-  for (field_definition* definition : field_table)
-    if (definition && definition->file_number == -1) definition->string_slot = nullptr;
+  tables_forget_field_slots();
   return 0;
 }

@@ -41,22 +41,6 @@ struct array_entry {
   value_slot* data;
 };
 
-// Simple variables.
-extern variable_entry* variable_table;
-extern std::uint32_t variable_count;
-extern std::uint32_t variable_capacity;
-extern char* variable_names;
-extern std::uint32_t variable_names_used;
-extern std::uint32_t variable_names_size;
-
-// Arrays.
-extern array_entry* array_table;
-extern std::uint32_t array_count;
-extern std::uint32_t array_capacity;
-extern char* array_names;
-extern std::uint32_t array_names_used;
-extern std::uint32_t array_names_size;
-
 // String space: NUL-terminated strings by offset; offset 0 is the empty string.
 extern char* string_space;
 extern std::uint32_t string_space_used;  // next free offset, starts at 1
@@ -94,10 +78,6 @@ int allocate_store(T*& store, std::uint32_t count, std::uint32_t& capacity, int 
   capacity = store ? count : 0;
   return store ? 0 : report_error(code);
 }
-int allocate_variable_table(std::uint32_t entries);
-int allocate_variable_names(std::uint32_t bytes);
-int allocate_array_table(std::uint32_t entries);
-int allocate_array_names(std::uint32_t bytes);
 int allocate_string_space(std::uint32_t bytes);
 int allocate_temp_strings(std::uint32_t bytes);
 
@@ -157,5 +137,8 @@ void houseclean_string_array(value_slot* elements, int count, const expr_item* d
 void walk_long_array(value_slot* elements, int count, const expr_item* dimensions, int mode);
 // Empties all variables, arrays and spaces; returns 0.
 int clear_all_variables();
-// Frees one array's data block (and releases its long elements). Used by ERASE.
-void free_array_data(array_entry& entry);
+// Frees an array's block of count dimensions of sizes, releasing its long
+// elements when type is 14 (the tables' writers call it).
+void release_array_block(std::uint32_t type, value_slot* data, int count, const std::uint32_t* sizes);
+
+#include "interpreter/tables.h"  // the tables these stores belong to

@@ -40,7 +40,7 @@ int long_add(const long_number* a, const long_number* b, long_number* c) {
 
   const std::int64_t gap = static_cast<std::int64_t>(L->exp) - S->exp;
   const std::int64_t p = long_working_precision();
-  if (!integer_mode && gap > p + 2) {
+  if (!number_modes().integer_mode && gap > p + 2) {
     return long_copy(L, c);  // S lies wholly below the precision
   }
   const int q = static_cast<int>(gap % long_block_digits);
@@ -49,7 +49,7 @@ int long_add(const long_number* a, const long_number* b, long_number* c) {
   std::int64_t n = L->len + long_block_digits;
   std::int64_t span = (c_exp - S->exp) + S->len;
   if (span > n) n = span;
-  if (!integer_mode && n > p + g + long_block_digits) n = p + g + long_block_digits;
+  if (!number_modes().integer_mode && n > p + g + long_block_digits) n = p + g + long_block_digits;
 
   // Copy the fields we need before c's storage changes (c is a third record).
   const std::uint32_t* lb = L->blocks;

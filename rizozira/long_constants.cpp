@@ -486,7 +486,7 @@ int long_special_longe() {
 int long_special_remainder() {
   int rc = long_copy(long_remainder, long_accumulator);
   if (rc < 0) return rc;
-  if (!integer_mode) {
+  if (!number_modes().integer_mode) {
     long_accumulator->norm = 0;
     long_normalize(long_accumulator, 1);
   }

@@ -127,7 +127,9 @@ int long_divide_core(long_number* A, const long_number* B, long_number* q, std::
     int r = long_extend_blocks(A, qblocks + nb - 1);
     if (r < 0) return r;
   }
-  const std::int64_t q_exp = integer_mode ? std::int64_t{long_block_digits} * qblocks : static_cast<std::int64_t>(A->exp) - B->exp + long_block_digits;
+  const std::int64_t q_exp = number_modes().integer_mode
+                                 ? std::int64_t{long_block_digits} * qblocks
+                                 : static_cast<std::int64_t>(A->exp) - B->exp + long_block_digits;
   if (!exponent_in_range(q_exp)) return long_host_report_error(151);
   const std::int32_t sign = A->sign == B->sign ? 0 : -1;
   int r = long_reserve(q, static_cast<std::int64_t>(qblocks) * long_block_digits);
@@ -207,7 +209,7 @@ int long_divide(long_number* a, long_number* b, long_number* q) {
   long_clear(q);
   work_number scratch;
   long_number* D = &scratch.n;
-  if (integer_mode) {
+  if (number_modes().integer_mode) {
     long_fix(a);
     long_fix(b);
     long_debug_dump("ddi", a, 0);
@@ -279,7 +281,7 @@ int long_mod(const long_number* a, long_number* b) {
   r = long_divide(t, b, long_accumulator);
   long_round_mode = saved_round;
   if (r < 0) return r;
-  if (integer_mode) {
+  if (number_modes().integer_mode) {
     long_move(long_remainder, long_accumulator);
   } else {
     long_fix(long_accumulator);

@@ -183,7 +183,7 @@ int long_to_double(long_number* n, int report, double* out) {
   long_timer_begin(LONG_TIMER_CONVERT, stamp);
   const bool negative = n->sign < 0;
 
-  if (long_old_convert) {
+  if (number_modes().long_old_convert) {
     // The leading 24 digits as text, read back by the library's decimal
     // scanner (std::from_chars: the same reading as "%lf", but in every locale).
     char text[64];

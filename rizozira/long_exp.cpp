@@ -216,7 +216,7 @@ int long_exp(const long_number* x, long_number* result, int base10) {
 // ---------------------------------------------------------------- entry points
 
 int long_func_exp(long_number* x, int base10) {
-  if (integer_mode) return long_host_report_error(162);
+  if (number_modes().integer_mode) return long_host_report_error(162);
   long_normalize(x, 1);
   int rc = long_exp(x, long_accumulator, base10);
   if (rc < 0) return rc;
@@ -225,7 +225,7 @@ int long_func_exp(long_number* x, int base10) {
 }
 
 int long_power(long_number* base, long_number* exponent, long_number* result) {
-  if (integer_mode) return long_host_report_error(162);
+  if (number_modes().integer_mode) return long_host_report_error(162);
   std::int64_t stamp = 0;
   long_timer_begin(LONG_TIMER_POWER, stamp);
   long_normalize(base, 1);
@@ -265,7 +265,7 @@ int long_power(long_number* base, long_number* exponent, long_number* result) {
 }
 
 int long_func_root(long_number* x, long_number* n) {
-  if (integer_mode) return long_host_report_error(162);
+  if (number_modes().integer_mode) return long_host_report_error(162);
   std::int64_t stamp = 0;
   long_timer_begin(LONG_TIMER_ROOT, stamp);
   long_normalize(x, 1);

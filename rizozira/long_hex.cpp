@@ -90,8 +90,8 @@ int long_from_hex_text(const char* text, std::int64_t length, long_number* dst) 
     while (point < length && text[point] != '.') ++point;
     const std::int64_t int_digits = point - pos;
     std::int64_t frac_from = point < length ? point + 1 : length;
-    std::int64_t frac_digits = integer_mode ? 0 : length - frac_from;
-    const std::int64_t read_end = integer_mode ? point : length;
+    std::int64_t frac_digits = number_modes().integer_mode ? 0 : length - frac_from;
+    const std::int64_t read_end = number_modes().integer_mode ? point : length;
     if (read_end == pos) return long_host_report_error(271);  // nothing to read
     for (std::int64_t i = pos; i < read_end; ++i) {
       if (i == point) continue;
@@ -102,12 +102,12 @@ int long_from_hex_text(const char* text, std::int64_t length, long_number* dst) 
     if (rc < 0) return rc;
     std::int64_t int_dec = decimal_digits_for(int_digits);
     std::int64_t frac_dec = frac_digits > 0 ? decimal_digits_for(frac_digits) : 0;
-    if (!integer_mode && int_dec + frac_dec < long_precision) {
+    if (!number_modes().integer_mode && int_dec + frac_dec < long_precision) {
       frac_dec = (static_cast<std::int64_t>(long_precision) + long_block_digits - 1) / long_block_digits *
                      long_block_digits +
                  long_block_digits - int_dec;
     }
-    if (!integer_mode && frac_digits > 0) {
+    if (!number_modes().integer_mode && frac_digits > 0) {
       // Leading zero digits of a fraction carry no significant digits: room
       // for them comes on top, so that a small fraction keeps p digits too.
       bool integer_zero = true;
@@ -270,7 +270,7 @@ int long_to_hex(const long_number* n, char* buffer, std::int32_t* size_inout,
   if (rc < 0) return rc;
   used += part;
   *int_len_out = used;
-  if (!integer_mode && size - used >= 3) {
+  if (!number_modes().integer_mode && size - used >= 3) {
     buffer[used++] = '.';
     part = size - used;
     rc = long_fraction_to_hex(n, buffer + used, &part);
@@ -286,7 +286,7 @@ int long_hexconvert_number(long_number* x, char* out, std::int32_t* length_out) 
   long_normalize(x, 1);
   if (!long_is_zero(x) && x->exp > hex_integer_digits_max) return long_host_report_error(269);
   std::int32_t size = std::max<std::int32_t>(x->exp + 3, 8);
-  if (!integer_mode) size = std::max<std::int32_t>(size, long_precision + 4);
+  if (!number_modes().integer_mode) size = std::max<std::int32_t>(size, long_precision + 4);
   std::vector<char> buffer;
   try {
     buffer.assign(static_cast<std::size_t>(size) + 1, '\0');
@@ -296,7 +296,7 @@ int long_hexconvert_number(long_number* x, char* out, std::int32_t* length_out) 
   std::int32_t int_len = 0;
   int rc = long_to_hex(x, buffer.data(), &size, &int_len);
   if (rc < 0) return rc;
-  if (int_len >= (integer_mode ? 256 : 255)) return long_host_report_error(269);
+  if (int_len >= (number_modes().integer_mode ? 256 : 255)) return long_host_report_error(269);
   const std::size_t copy = std::min<std::size_t>(static_cast<std::size_t>(size), long_hex_result_max);
   std::memcpy(out, buffer.data(), copy);
   out[copy] = '\0';

@@ -331,7 +331,7 @@ int long_log(long_number* x, long_number* r, int base10) {
 }
 
 int long_func_log(long_number* x, int base10) {
-  if (integer_mode) return long_host_report_error(162);
+  if (number_modes().integer_mode) return long_host_report_error(162);
   int rc = long_log(x, long_accumulator, base10);
   if (rc < 0) return rc;
   long_round_result(long_accumulator);

@@ -10,11 +10,9 @@
 
 std::int32_t long_precision = long_precision_default;
 std::int32_t long_float_precision = long_precision_default;
-std::int32_t integer_mode = 0;
 std::int32_t long_round_mode = 1;
 std::int32_t long_full_multiply = 0;
 std::int32_t long_lnrat_enabled = 1;
-std::int32_t long_old_convert = 0;
 std::int32_t math_error_ok = 0;
 std::int32_t math_error_flag = 0;
 std::int32_t long_debug_dump_on = 0;
@@ -57,7 +55,7 @@ int long_timer_find(const char* name) {
 
 int long_set_float_precision(double n) {
   long_precision = long_float_precision;  // undo any temporary raise first
-  integer_mode = 0;
+  set_float_mode();
   if (!std::isfinite(n) || !(n > 10.0) || !(n <= static_cast<double>(long_precision_max))) {
     return long_host_report_error(154);
   }
@@ -66,9 +64,9 @@ int long_set_float_precision(double n) {
   return 0;
 }
 
-void long_set_float_mode() { integer_mode = 0; }
+void long_set_float_mode() { set_float_mode(); }
 
-void long_set_integer_mode() { integer_mode = 1; }
+void long_set_integer_mode() { set_integer_mode(1); }
 
 void long_clear_constant_caches() {
   long_clear(long_pi_cache);
@@ -88,18 +86,19 @@ void long_reset_debug_options() {
   long_round_mode = 1;
   long_lnrat_enabled = 1;
   long_full_multiply = 0;
-  long_old_convert = 0;
+  set_long_old_convert(0);
   math_error_ok = 0;
   math_error_flag = 0;
   long_debug_dump_on = 0;
   long_peekbcd_on = 0;
   for (std::int32_t& flag : long_timer_flags) flag = 0;
+  set_convert_timed(0);
 }
 
 void long_modes_run_start() {
   long_precision = long_precision_default;
   long_float_precision = long_precision_default;
-  integer_mode = 0;
+  set_integer_mode(0);
 }
 
 void long_timer_begin(int index, std::int64_t& stamp) {

@@ -20,7 +20,7 @@ __attribute__((aligned(64))) int long_multiply(const long_number* a, const long_
   const std::int32_t keep = (long_working_precision() + long_block_digits - 1) / long_block_digits + 2;
   std::int32_t blocks = total;
   std::int32_t discard = 0;
-  if (!(total < keep || integer_mode || long_full_multiply == 1)) {
+  if (!(total < keep || number_modes().integer_mode || long_full_multiply == 1)) {
     blocks = keep;
     discard = total - keep;
   }

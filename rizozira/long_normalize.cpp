@@ -76,7 +76,8 @@ void long_normalize(long_number* n, int mode) {
   }
   const std::int32_t p = long_working_precision();
   // Round half away from zero at digit p + 1.
-  if (mode == 1 && !integer_mode && long_round_mode == 1 && n->len > p && p / long_block_digits < n->blks) {
+  if (mode == 1 && !number_modes().integer_mode && long_round_mode == 1 && n->len > p &&
+      p / long_block_digits < n->blks) {
     std::int32_t i = p / long_block_digits;
     std::uint32_t carry = long_half_units[long_block_digits - 1 - (p % long_block_digits)];
     while (carry != 0 && i >= 0) {
@@ -101,7 +102,7 @@ void long_normalize(long_number* n, int mode) {
   }
   // Cut to the precision, clearing the digits beyond len.
   if (mode != 0) {
-    if (!integer_mode && n->len > p) n->len = p;
+    if (!number_modes().integer_mode && n->len > p) n->len = p;
     std::int32_t nb = long_blocks_for_digits(n->len);
     if (nb < n->blks) n->blks = nb;
     int r = n->len % long_block_digits;

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "rizozira/long_host.h"
+#include "rizozira/number_modes.h"
 
 // ---------------------------------------------------------------- the record
 
@@ -151,11 +152,9 @@ void long_var_compact_finish();
 
 extern std::int32_t long_precision;        // significant digits kept (default 50)
 extern std::int32_t long_float_precision;  // the last FLOAT value
-extern std::int32_t integer_mode;          // 1 under INTEGER
 extern std::int32_t long_round_mode;       // 1 round half away from zero, 0 cut
 extern std::int32_t long_full_multiply;    // 1 after DEBUG OPTMUL OFF
 extern std::int32_t long_lnrat_enabled;
-extern std::int32_t long_old_convert;
 extern std::int32_t math_error_ok;
 extern std::int32_t math_error_flag;
 extern std::int32_t long_debug_dump_on;

@@ -162,7 +162,7 @@ int long_is_odd(const long_number* n) {
 // ---------------------------------------------------------------- entry points
 
 int long_func_sqr(long_number* x) {
-  if (integer_mode) return long_host_report_error(162);
+  if (number_modes().integer_mode) return long_host_report_error(162);
   long_normalize(x, 0);
   if (x->sign != 0 && !long_is_zero(x)) return long_host_report_error(199);
   int rc = long_sqrt(x, long_accumulator);

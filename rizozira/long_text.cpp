@@ -135,7 +135,7 @@ int long_scan_number_text(const char** text_inout, const char* end, std::int32_t
   char next = '0';
   std::int32_t zeros = 0;
   const std::int64_t p = long_working_precision();
-  if (!integer_mode) {
+  if (!number_modes().integer_mode) {
     if (count > p + 1) {
       last = nth_digit(first, p);
       next = digit_after(last, end);
@@ -174,9 +174,9 @@ int long_convert_text(const char* text, std::size_t length, long_number* dst, in
   char next = '0';
   int count = long_scan_number_text(&cursor, end, &exp, &last, &first, &point, &sign, &zeros, &next, report);
   if (count < 0) return count;
-  const bool round_up = !integer_mode && long_round_mode == 1 && next >= '5';
+  const bool round_up = !number_modes().integer_mode && long_round_mode == 1 && next >= '5';
   if (round_up) ++count;  // read the rounding digit itself
-  if (!integer_mode && count > long_working_precision() + 2) count = long_working_precision() + 2;
+  if (!number_modes().integer_mode && count > long_working_precision() + 2) count = long_working_precision() + 2;
   if (count == 0) {
     int r = long_reserve(dst, long_block_digits);
     if (r < 0) return r;
@@ -217,7 +217,7 @@ std::int64_t long_text_size(const long_number* n) {
   std::int64_t len = n->len;
   std::int64_t exp = n->exp;
   std::int64_t body;
-  if (integer_mode) {
+  if (number_modes().integer_mode) {
     std::int64_t whole = exp >= 1 ? (len < exp ? len : exp) : 0;
     std::int64_t pad = exp > len ? exp - len : 0;
     if (whole == 0) return 2;  // "0" for an empty integer part, no sign
@@ -243,7 +243,7 @@ int long_to_text(const long_number* n, char* buffer, std::int32_t* size_inout) {
   const bool negative = n->sign < 0 && !is_zero_value(n);
   const std::int64_t len = n->len;
   const std::int64_t exp = n->exp;
-  if (integer_mode) {
+  if (number_modes().integer_mode) {
     std::int64_t whole = exp >= 1 ? (len < exp ? len : exp) : 0;
     if (whole == 0) {
       *out++ = '0';

@@ -336,7 +336,7 @@ int long_trig(std::int32_t p, const long_number* x, long_number* result, int mod
 }
 
 int long_func_trig(long_number* x, int mode) {
-  if (integer_mode) return long_host_report_error(162);
+  if (number_modes().integer_mode) return long_host_report_error(162);
   long_normalize(x, 1);
   // COT of zero is a division by a zero sine, like COT of any multiple of pi.
   if (mode == 4 && long_is_zero(x)) return long_host_report_error(166);
@@ -349,7 +349,7 @@ int long_func_trig(long_number* x, int mode) {
 int long_special_cossame() {
   int rc = long_move(long_cossame, long_accumulator);
   if (rc < 0) return rc;
-  if (!integer_mode) {
+  if (!number_modes().integer_mode) {
     long_accumulator->norm = 0;
     long_normalize(long_accumulator, 1);
   }

@@ -6,9 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "interpreter/errors.h"
-#include "interpreter/run_state.h"
 #include "ports/dialog_port.h"
+#include "session/session_host.h"
 
 std::string startup_folder;
 std::string interpreter_folder;
@@ -31,11 +30,11 @@ bool ends_with_separator(std::string_view text) { return !text.empty() && text.b
 // The base folder of a relative name for mode.
 std::string base_folder(int mode) {
   if (mode == PATH_BASE_PROGRAM) return program_folder;
-  return console_mode ? path_current_directory() : working_folder;
+  return session_console_mode() ? path_current_directory() : working_folder;
 }
 
 // The refusal of an over-long path.
-int path_too_long() { return report_error(path_error_code); }
+int path_too_long() { return session_report(path_error_code); }
 
 }  // namespace
 
@@ -176,7 +175,7 @@ void restore_working_folder() {
   if (run_start_folder.empty()) return;  // no run has started: nothing to go back to
   if (::chdir(run_start_folder.c_str()) != 0) return;
   working_folder = run_start_folder;
-  if (!console_mode && working_folder_ui) {
+  if (!session_console_mode() && working_folder_ui) {
     apply_use_working_dir();
     working_folder_ui->show_working_folder(working_folder, false);
   }

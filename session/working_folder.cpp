@@ -8,19 +8,18 @@
 
 #include "session/paths.h"
 #include "session/recent_lists.h"
-#include "interpreter/errors.h"
-#include "interpreter/run_state.h"
+#include "session/session_host.h"
 
 namespace {
 // A prompt that needs the dialog while none is installed.
 int no_dialog_for(const char* what) {
   std::string text = std::string(what) + " is not available in this build.";
-  return report_error_message(path_error_code, text.c_str());
+  return session_report(path_error_code, text.c_str());
 }
 }  // namespace
 
 int set_working_directory(std::string_view text, bool remember) {
-  if (kill_requested) return 0;
+  if (session_kill_requested()) return 0;
   WorkingFolderUi* ui = installed_working_folder_ui();
   const std::string* newest = recent_list_newest(recent_working_dirs);
   std::string fallback = newest ? *newest : default_work_folder;
@@ -35,7 +34,7 @@ int set_working_directory(std::string_view text, bool remember) {
     ui->message("Please specify a path for the Working Directory", "Tovarelle");
     return fall_back();
   }
-  if (text[0] == '.') return report_error(path_error_code);
+  if (text[0] == '.') return session_report(path_error_code);
 
   std::string path(text);
   if (path_normalize(path) < 0) return -path_error_code;

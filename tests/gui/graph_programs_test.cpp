@@ -26,6 +26,17 @@ namespace fs = std::filesystem;
 
 fs::path programs_folder() { return fs::path(TOV_GRAPH_PROGRAMS_DIR); }
 
+// The error a program expects its run to end with ("REM expect error TEXT":
+// "ERROR - TEXT" in its output), empty when it expects none.
+std::string expected_error(const fs::path& program) {
+  std::ifstream in(program);
+  std::string line;
+  const std::string mark = "REM expect error ";
+  while (std::getline(in, line))
+    if (line.rfind(mark, 0) == 0) return "ERROR - " + line.substr(mark.size());
+  return {};
+}
+
 TEST(GraphPrograms, RenderAsTheyExpect) {
   ScriptedPort port;
   install_frontend_port(&port);
@@ -48,8 +59,11 @@ TEST(GraphPrograms, RenderAsTheyExpect) {
       FakeGraphHost host;
       port.output.clear();
       ASSERT_EQ(host_run_program_file(entry.path().string(), false), 0) << port.output;
-      EXPECT_NE(port.output.find("plotted"), std::string::npos) << port.output;
-      EXPECT_EQ(port.output.find("ERROR"), std::string::npos) << port.output;
+      const std::string error = expected_error(entry.path());
+      EXPECT_NE(port.output.find(error.empty() ? "plotted" : error), std::string::npos) << port.output;
+      if (error.empty()) {
+        EXPECT_EQ(port.output.find("ERROR"), std::string::npos) << port.output;
+      }
       ASSERT_EQ(graph_window_is_open(), 1);
       QtImageDevice dev(721, 961, 96, 96, fonts);
       ASSERT_TRUE(dev.ok());

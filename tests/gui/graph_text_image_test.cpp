@@ -142,7 +142,7 @@ TEST_F(GraphTextImage, TextShapesAndCharOutlineRoundTrip) {
   EXPECT_GT(count(dev, l_left, l_top, l_right + 1, l_bottom + 1, red), 500);
 
   // The array: two contours, then the pen and the turned box.
-  const array_entry& a = array_table[find_array("a")];
+  const array_entry& a = tables().array_table[find_array("a")];
   auto at = [&](std::uint32_t i) { return graph_point{a.data[2 * i].number, a.data[2 * i + 1].number}; };
   ASSERT_EQ(at(0).x, 2);
   const std::uint32_t rows = a.dimension_sizes[0];

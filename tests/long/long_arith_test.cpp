@@ -251,7 +251,7 @@ TEST_F(LongArithTest, EveryBlockAlignmentMatchesExactArithmetic) {
 
 TEST_F(LongArithTest, IntegerModeIsExact) {
   std::mt19937_64 rng(77);
-  integer_mode = 1;
+  set_integer_mode(1);
   // Random integers with random trailing zeros (whole zero blocks that are
   // not stored), some of them thousands of digits long.
   auto integer_text = [&rng](int max_digits) {
@@ -356,7 +356,7 @@ TEST_F(LongArithTest, EdgeCasesOfAddAndMultiply) {
 }
 
 TEST_F(LongArithTest, IntegerSumOfTwo300DigitNumbersKeepsEveryDigit) {
-  integer_mode = 1;
+  set_integer_mode(1);
   std::string nines(300, '9');
   long_number* a = make(nines);
   long_number* b = make(nines);
@@ -431,7 +431,7 @@ TEST_F(LongArithTest, DivisionEdgeCases) {
       {1, 1, "123456789012345678901234567890", "-987654321", "-124999998873437499901", "574845669"},
   };
   for (const Case& t : cases) {
-    integer_mode = t.integer;
+    set_integer_mode(t.integer);
     long_round_mode = t.round;
     long_number* a = make(t.a);
     long_number* b = make(t.b);
@@ -446,7 +446,7 @@ TEST_F(LongArithTest, DivisionEdgeCases) {
 
 TEST_F(LongArithTest, DivisionByZeroReportsAndKeepsTheOperands) {
   for (int integer : {0, 1}) {
-    integer_mode = integer;
+    set_integer_mode(integer);
     long_number* a = make("5");
     long_number* b = make("0");
     long_number* q = long_temp_alloc();
@@ -473,7 +473,7 @@ TEST_F(LongArithTest, ModInBothModes) {
       {0, "2", "3", "2.", "0."},
   };
   for (const Case& t : cases) {
-    integer_mode = t.integer;
+    set_integer_mode(t.integer);
     long_number* a = make(t.a);
     long_number* b = make(t.b);
     ASSERT_EQ(long_mod(a, b), 0) << t.a << " mod " << t.b;

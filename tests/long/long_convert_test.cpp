@@ -94,7 +94,7 @@ TEST_F(LongConvertTest, TextIsCutToThePrecisionWithARoundingDigit) {
 }
 
 TEST_F(LongConvertTest, IntegerModeDropsTheFraction) {
-  integer_mode = 1;
+  set_integer_mode(1);
   struct Case {
     const char* text;
     const char* expect;
@@ -152,7 +152,7 @@ TEST_F(LongConvertTest, TextBuffersAreSizedFromTheNumber) {
   std::free(text);
   EXPECT_EQ(padded->blks, 1);  // cleared
 
-  integer_mode = 1;
+  set_integer_mode(1);
   long_number* fraction = raw({50000000}, 1, -3, -1, 1);  // a fraction under INTEGER
   length = long_to_text_alloc(fraction, &text);
   ASSERT_EQ(length, 1);
@@ -160,7 +160,7 @@ TEST_F(LongConvertTest, TextBuffersAreSizedFromTheNumber) {
   std::free(text);
 
   // long_to_text itself refuses a buffer one byte short.
-  integer_mode = 0;
+  set_integer_mode(0);
   long_number* n = make("-12.5");
   char small[6];
   std::int32_t size = sizeof small;
@@ -306,7 +306,7 @@ TEST_F(LongConvertTest, ToDoubleEdges) {
 }
 
 TEST_F(LongConvertTest, OldConvertGoesThroughText) {
-  long_old_convert = 1;
+  set_long_old_convert(1);
   long_number* n = make("0.1");
   ASSERT_EQ(long_to_double(n, 1, &value), 2);
   EXPECT_EQ(value, 0.1);

@@ -31,7 +31,7 @@ TEST_F(LongModesTest, FloatPrecisionLimits) {
   long_set_integer_mode();
   EXPECT_EQ(long_set_float_precision(5), -154);
   EXPECT_EQ(long_precision, 12);
-  EXPECT_EQ(integer_mode, 0);
+  EXPECT_EQ(number_modes().integer_mode, 0);
 
   long_modes_run_start();
   EXPECT_EQ(long_precision, 50);
@@ -39,14 +39,16 @@ TEST_F(LongModesTest, FloatPrecisionLimits) {
 }
 
 TEST_F(LongModesTest, DebugResetAndRoundModeSwitches) {
-  long_full_multiply = long_old_convert = math_error_ok = long_debug_dump_on = long_peekbcd_on = 1;
+  set_long_old_convert(1);
+  long_full_multiply = math_error_ok = long_debug_dump_on = long_peekbcd_on = 1;
   long_round_mode = 0;
   long_lnrat_enabled = 0;
   long_timer_flags[LONG_TIMER_MOD] = 1;
   long_reset_debug_options();
   EXPECT_EQ(long_round_mode, 1);
   EXPECT_EQ(long_lnrat_enabled, 1);
-  EXPECT_EQ(long_full_multiply + long_old_convert + math_error_ok + long_debug_dump_on + long_peekbcd_on, 0);
+  EXPECT_EQ(long_full_multiply + number_modes().long_old_convert + math_error_ok + long_debug_dump_on + long_peekbcd_on,
+            0);
   EXPECT_EQ(long_timer_flags[LONG_TIMER_MOD], 0);
 
   ASSERT_EQ(long_from_int(long_pi_cache, 3), 0);
@@ -138,13 +140,13 @@ TEST_F(LongModesTest, DebugDumpLayouts) {
   EXPECT_NE(host.output.find("quotient length = 8\n"), std::string::npos);
   EXPECT_NE(host.output.find("High guesses = "), std::string::npos);
   host.clear_output();
-  integer_mode = 1;
+  set_integer_mode(1);
   x = make("100");
   y = make("7");
   ASSERT_EQ(long_divide(x, y, q), 0);
   EXPECT_NE(host.output.find("quotient blocks = 2, shift digits = 7\n"), std::string::npos);
   EXPECT_NE(host.output.find("\nrem : "), std::string::npos);
-  integer_mode = 0;
+  set_integer_mode(0);
 
   // An addition under DEBUG LONG dumps its shifted operand.
   host.clear_output();

@@ -120,7 +120,7 @@ TEST_F(LongNormalizeTest, IntegerModeNeverRoundsOrCuts) {
   n->len = 200;
   n->exp = 200;
   n->norm = 0;
-  integer_mode = 1;
+  set_integer_mode(1);
   long_normalize(n, 1);
   EXPECT_EQ(n->len, 200);
   EXPECT_EQ(long_digits(n), std::string(200, '9'));

@@ -18,7 +18,7 @@ class LongfnTest : public ::testing::Test {
     host.reset();
     long_statics_init();
     long_precision = long_float_precision = 50;
-    integer_mode = 0;
+    set_integer_mode(0);
     long_reset_debug_options();
     long_clear_constant_caches();
     long_clear(long_atan_tenth_cache);

@@ -143,10 +143,10 @@ TEST_F(LongfnTest, LongfnErrorsAreReportedOnce) {
   };
   for (const auto& c : cases) {
     host.clear_output();
-    integer_mode = c.integer;
+    set_integer_mode(c.integer);
     EXPECT_EQ(run(c.fn, c.arg), -c.code) << c.fn << "(" << c.arg << ")";
     EXPECT_EQ(host.errors, std::vector<int>{c.code}) << c.fn << "(" << c.arg << "): reported once, and only it";
-    integer_mode = 0;
+    set_integer_mode(0);
     EXPECT_EQ(long_precision, 50);
   }
 }
@@ -185,12 +185,12 @@ TEST_F(LongfnTest, LongfnUnitsDigitParity) {
 }
 
 TEST_F(LongfnTest, LongfnFactorialExactAndCut) {
-  integer_mode = 1;
+  set_integer_mode(1);
   ASSERT_EQ(long_factorial(25), 14);
   EXPECT_EQ(text_of(long_accumulator), text_of("15511210043330985984000000", 100));
   ASSERT_EQ(long_factorial(1), 14);
   EXPECT_EQ(text_of(long_accumulator), text_of("1"));
-  integer_mode = 0;
+  set_integer_mode(0);
   long_precision = 11;
   ASSERT_EQ(long_factorial(25), 14);  // cut, not rounded: ...0043|33
   EXPECT_EQ(text_of(long_accumulator), text_of("15511210043e15"));
@@ -201,7 +201,7 @@ TEST_F(LongfnTest, LongfnFactorialExactAndCut) {
 
 // k! in INTEGER mode against GMP, digit for digit.
 void expect_factorial(unsigned long k) {
-  integer_mode = 1;
+  set_integer_mode(1);
   ASSERT_EQ(long_factorial(static_cast<std::int32_t>(k)), 14);
   __mpz_struct z[1];
   lib().z_init(z);
@@ -214,7 +214,7 @@ void expect_factorial(unsigned long k) {
   EXPECT_EQ(have.exp, static_cast<long>(want.size())) << k << "!";
   while (!want.empty() && want.back() == '0') want.pop_back();
   EXPECT_TRUE(have.digits == want) << k << "! differs";
-  integer_mode = 0;
+  set_integer_mode(0);
 }
 
 TEST_F(LongfnTest, LongfnFactorialAgainstGmp) {
@@ -363,12 +363,12 @@ TEST_F(LongfnTest, LongfnPowerAndRoot) {
       EXPECT_EQ(longfn_ref::check_rounded(long_accumulator, want, 50), "") << "ROOT(" << c.base << ", 3)";
     }
   }
-  integer_mode = 1;
+  set_integer_mode(1);
   long_work_record b, e, r;
   set(b, "2");
   set(e, "3");
   EXPECT_EQ(long_power(&b.n, &e.n, &r.n), -162);
-  integer_mode = 0;
+  set_integer_mode(0);
 }
 
 TEST_F(LongfnTest, LongfnLogarithmWithoutTheRationalPath) {

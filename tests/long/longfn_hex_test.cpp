@@ -64,9 +64,9 @@ TEST_F(LongfnTest, LongfnHexTextToNumber) {
       {"0.0000001", 0, "3.7252902984619140625e-9"},
   };
   for (const auto& c : cases) {
-    integer_mode = c.integer;
+    set_integer_mode(c.integer);
     ASSERT_EQ(from_hex(c.text), 14) << c.text;
-    integer_mode = 0;
+    set_integer_mode(0);
     EXPECT_EQ(text_of(long_accumulator), text_of(c.want)) << c.text;
   }
   for (const char* bad : {"1G", "", "-", "G", "1.2.3", "0x10"}) {
@@ -88,9 +88,9 @@ TEST_F(LongfnTest, LongfnNumberToHexText) {
       {"123.456", 1, "7B"},  {"-0.5", 0, "-0.8"},
   };
   for (const auto& c : cases) {
-    integer_mode = c.integer;
+    set_integer_mode(c.integer);
     EXPECT_EQ(to_hex(c.number), c.want) << c.number;
-    integer_mode = 0;
+    set_integer_mode(0);
   }
   // A fraction below 1/16 keeps its place; one that does not end in binary
   // fills the buffer less its last, inexact digit.
@@ -101,7 +101,7 @@ TEST_F(LongfnTest, LongfnNumberToHexText) {
 }
 
 TEST_F(LongfnTest, LongfnHexIntegersAgainstGmp) {
-  integer_mode = 1;
+  set_integer_mode(1);
   for (std::size_t length : {1u, 9u, 17u, 80u, 300u}) {
     const std::string decimal = digits_of(length, 10, static_cast<unsigned>(length));
     EXPECT_EQ(to_hex(decimal), gmp_convert(decimal, 10, 16)) << decimal;
@@ -115,7 +115,7 @@ TEST_F(LongfnTest, LongfnHexIntegersAgainstGmp) {
     while (want.size() > 1 && want.back() == '0') want.pop_back();
     EXPECT_EQ(have.digits, want) << hex;
   }
-  integer_mode = 0;
+  set_integer_mode(0);
 }
 
 TEST_F(LongfnTest, LongfnHexFractionsAgainstMpfr) {
@@ -144,7 +144,7 @@ TEST_F(LongfnTest, LongfnHexIntegerPartTooLong) {
   ASSERT_EQ(from_hex("1" + std::string(254, '0')), 14);  // 255 digits: too many in floating mode
   ASSERT_GE(long_move(long_accumulator, &x.n), 0);
   EXPECT_EQ(long_hexconvert_number(&x.n, text, &length), -269);
-  integer_mode = 1;
+  set_integer_mode(1);
   ASSERT_EQ(from_hex("1" + std::string(254, '0')), 14);  // 255 digits: still allowed in INTEGER mode
   ASSERT_GE(long_move(long_accumulator, &x.n), 0);
   EXPECT_EQ(long_hexconvert_number(&x.n, text, &length), 3);
@@ -155,5 +155,5 @@ TEST_F(LongfnTest, LongfnHexIntegerPartTooLong) {
   std::string huge = "1" + std::string(2000, '0');  // far too long: refused before converting
   ASSERT_GE(long_convert_text(huge.data(), huge.size(), &x.n, 1), 0);
   EXPECT_EQ(long_hexconvert_number(&x.n, text, &length), -269);
-  integer_mode = 0;
+  set_integer_mode(0);
 }

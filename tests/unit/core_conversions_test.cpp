@@ -80,9 +80,9 @@ TEST_F(CoreConversionsTest, RawPatternIsRecognisedBeforeDigitsAreCounted) {
   EXPECT_LT(eval("\"0x1234\" * 1"), 0);
   EXPECT_TRUE(reported_code(99)) << port.output;
   EXPECT_FALSE(reported_code(149)) << port.output;  // no decimal or long parse of the pattern
-  long_all_mode = 1;
+  set_long_all_mode(1);
   EXPECT_EQ(eval("\"0x4009211154442118\" * 1"), 14) << port.output;
-  long_all_mode = 0;
+  set_long_all_mode(0);
   ASSERT_EQ(long_to_double(long_accumulator, 1), 2);
   EXPECT_NEAR(double_accumulator, expected, 1e-12);
 }
@@ -145,12 +145,12 @@ TEST_F(CoreConversionsTest, MixedOperandsUnifyToLongWhenEitherIsLong) {
 }
 
 TEST_F(CoreConversionsTest, OldConvertDropsTheSignOfZero) {
-  long_old_convert = 1;
+  set_long_old_convert(1);
   EXPECT_EQ(convert("-0.0", 0, 1), 2);
   EXPECT_FALSE(std::signbit(double_accumulator));
   EXPECT_EQ(convert("-2.5", 0, 1), 2);
   EXPECT_EQ(double_accumulator, -2.5);
-  long_old_convert = 0;
+  set_long_old_convert(0);
 }
 
 }  // namespace

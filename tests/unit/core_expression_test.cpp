@@ -167,9 +167,9 @@ TEST_F(CoreExpressionTest, LiteralDigitCountChoosesDoubleOrLong) {
 }
 
 TEST_F(CoreExpressionTest, LongAllMakesArithmeticLong) {
-  long_all_mode = 1;
+  set_long_all_mode(1);
   EXPECT_EQ(eval("2 + 3"), 14) << port.output;
-  long_all_mode = 0;
+  set_long_all_mode(0);
 }
 
 struct long_power_case {
@@ -185,7 +185,7 @@ TEST_F(CoreExpressionTest, LongPowersOfZeroAndNegativeBases) {
       {"0 ^ 0", 0, 1},      {"0 ^ 2", 0, 0},    {"0 ^ -1", 20, 0},  {"0 ^ -0.5", 20, 0},
       {"(-2) ^ 3", 0, -8},  {"(-2) ^ 2", 0, 4}, {"(-8) ^ 0.5", 20, 0}, {"2 ^ 10", 0, 1024},
   };
-  long_all_mode = 1;
+  set_long_all_mode(1);
   for (const long_power_case& c : cases) {
     port.output.clear();
     int result = eval(c.text);
@@ -198,7 +198,7 @@ TEST_F(CoreExpressionTest, LongPowersOfZeroAndNegativeBases) {
       EXPECT_TRUE(reported_code(c.code)) << c.text << "\n" << port.output;
     }
   }
-  long_all_mode = 0;
+  set_long_all_mode(0);
 }
 
 // A numeric text of 255 characters has no room for a sign: unary minus must

@@ -75,7 +75,7 @@ TEST_F(CoreKeywordsTest, StoresFollowTheSizeSettings) {
   EXPECT_EQ(number_of_files, 5);
   EXPECT_EQ(file_table[0].width, 80);
   EXPECT_EQ(file_table[6].width, 255);
-  EXPECT_EQ(variable_capacity, 30u);
+  EXPECT_EQ(tables().variable_capacity, 30u);
   EXPECT_EQ(string_space_size, 1000u);
   EXPECT_EQ(string_space_used, 1u);
   EXPECT_EQ(temp_strings_used, 1u);

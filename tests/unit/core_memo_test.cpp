@@ -11,7 +11,7 @@ namespace {
 TEST(CoreMemoTest, SlotsAnswerOnlyForTheirWholeKeyAndStamp) {
   static memo_table<int, 16> table;
   const memo_key stored = make_memo_key(memo.epoch, 40);
-  table.store(stored, memo.stamp) = 7;
+  table.store(stored, memo_now()) = 7;
   struct Case {
     const char* what;
     memo_key key;
@@ -32,13 +32,13 @@ TEST(CoreMemoTest, SlotsAnswerOnlyForTheirWholeKeyAndStamp) {
   EXPECT_EQ(*table.find(stored), 7);
 
   // A change a memo may depend on: the entry is stale, though the text is not.
-  memo_changed();
+  set_degrees_mode(!number_modes().degrees_mode);  // a mode switched
   EXPECT_EQ(table.find(stored), nullptr);
   EXPECT_NE(table.find_text(stored), nullptr);
 
   // Work that began before the change is stored as stale.
-  const memo_stamp before = memo.stamp;
-  memo_changed();
+  const memo_stamp before = memo_now();
+  set_degrees_mode(!number_modes().degrees_mode);  // a mode switched
   table.store(stored, before) = 8;
   EXPECT_EQ(table.find(stored), nullptr);
 }

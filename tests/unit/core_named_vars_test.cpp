@@ -15,7 +15,7 @@ class CoreNamedVarsTest : public StartedCoreTest {
  protected:
   void set(const std::string& name, double value) {
     ASSERT_EQ(eval(name), 2);
-    variable_table[find_variable(name)].value.number = value;
+    variable_value(static_cast<std::uint32_t>(find_variable(name))).number = value;
   }
 };
 
@@ -23,7 +23,7 @@ TEST_F(CoreNamedVarsTest, GetIntReadsExistingDoublesOnly) {
   std::int32_t value = 7;
   EXPECT_EQ(get_named_var_int("sincrossover1", &value), 18);
   EXPECT_EQ(value, 0);
-  EXPECT_EQ(variable_count, 0u);  // the lookup creates nothing
+  EXPECT_EQ(tables().variable_count, 0u);  // the lookup creates nothing
   set("sincrossover1", 12.9);
   EXPECT_EQ(get_named_var_int("sincrossover1", &value), 0);
   EXPECT_EQ(value, 12);
@@ -46,10 +46,10 @@ TEST_F(CoreNamedVarsTest, SetWritesNumericVariablesAndElementsOnly) {
   EXPECT_EQ(eval_string("s$"), "");
   EXPECT_EQ(set_named_var_int("s$", 4), 3);
   EXPECT_EQ(set_named_var_int("sincalctime(3)", 25), -1);  // no DIM: nothing written, nothing created
-  EXPECT_EQ(variable_count, 1u);
+  EXPECT_EQ(tables().variable_count, 1u);
   ASSERT_EQ(scan("sincalctime(4)", GI_DIM), 2);
   EXPECT_EQ(set_named_var_int("sincalctime(3)", 25), 0);
-  EXPECT_EQ(array_table[find_array("sincalctime")].data[3].number, 25.0);
+  EXPECT_EQ(tables().array_table[find_array("sincalctime")].data[3].number, 25.0);
   double d = 0;
   EXPECT_EQ(set_named_var_double("tick_incr", 0.5), 18);
   set("tick_incr", 0);
@@ -75,11 +75,11 @@ TEST_F(CoreNamedVarsTest, ChannelPreservesTheCallersState) {
 }
 
 TEST_F(CoreNamedVarsTest, ChannelPreservesTheLongAccumulator) {
-  long_all_mode = 1;
+  set_long_all_mode(1);
   ASSERT_EQ(eval("lv"), 14);  // a long variable
-  long_all_mode = 0;
+  set_long_all_mode(0);
   ASSERT_EQ(long_from_int(long_accumulator, 777), 0);
-  ASSERT_EQ(assign_long_variable(&variable_table[find_variable("lv")].value), 14);
+  ASSERT_EQ(assign_long_variable(&variable_value(static_cast<std::uint32_t>(find_variable("lv")))), 14);
   ASSERT_EQ(long_from_int(long_accumulator, 1234), 0);
   std::int32_t value = 0;
   EXPECT_EQ(get_named_var_int("lv", &value), 14);  // not a double variable
@@ -125,7 +125,7 @@ TEST_F(CoreNamedVarsTest, ChannelKeepsTheCallersCurrentName) {
   EXPECT_EQ(item_is_parameter, 1);
 
   ASSERT_EQ(scan("sincalctime(4)", GI_DIM), 2);
-  array_entry* entry = &array_table[find_array("sincalctime")];
+  const array_entry* entry = &tables().array_table[find_array("sincalctime")];
   last_array_entry = entry;  // as a one-item expression of an array leaves it
   EXPECT_EQ(set_named_var_int("sincalctime(3)", 25), 0);  // its subscript is an expression
   EXPECT_EQ(entry->data[3].number, 25.0);

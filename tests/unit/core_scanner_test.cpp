@@ -66,7 +66,7 @@ TEST_F(CoreScannerTest, BareNamesAndDefNames) {
   EXPECT_EQ(scan("sin(x)", GI_DEF_NAME), 5);
   EXPECT_EQ(scan("5(x)", GI_DEF_NAME), 18);
   EXPECT_STREQ(current_name, "");
-  EXPECT_EQ(variable_count, 0u);
+  EXPECT_EQ(tables().variable_count, 0u);
 }
 
 TEST_F(CoreScannerTest, NamesAndTheirLimits) {
@@ -81,23 +81,23 @@ TEST_F(CoreScannerTest, NamesAndTheirLimits) {
 }
 
 TEST_F(CoreScannerTest, LookupOnlyCreatesNothing) {
-  std::uint32_t before = variable_count;
+  std::uint32_t before = tables().variable_count;
   EXPECT_EQ(scan("nosuch", GI_LOOKUP_ONLY), 18);
   EXPECT_STREQ(current_name, "nosuch");
   EXPECT_EQ(scan("nosuch(1)", GI_LOOKUP_ONLY), -1);
-  EXPECT_EQ(variable_count, before);
+  EXPECT_EQ(tables().variable_count, before);
   EXPECT_EQ(port.output, "");
   EXPECT_EQ(scan("nosuch", 0), 2);  // a first mention creates it
-  EXPECT_EQ(variable_count, before + 1);
+  EXPECT_EQ(tables().variable_count, before + 1);
 }
 
 TEST_F(CoreScannerTest, PrescanCreatesNothing) {
   prescan_mode = no_execute = 1;
-  std::uint32_t before = variable_count;
+  std::uint32_t before = tables().variable_count;
   EXPECT_EQ(scan("undeclared", 0), 2);
   EXPECT_EQ(scan("undeclared$", 0), 3);
   EXPECT_EQ(scan("undeclared(3)", 0), 2);
-  EXPECT_EQ(variable_count, before);
+  EXPECT_EQ(tables().variable_count, before);
   prescan_mode = no_execute = 0;
 }
 
@@ -168,7 +168,7 @@ TEST_F(CoreScannerTest, DeclarationsRefuseNonNames) {
 
 TEST_F(CoreScannerTest, IndirectNamesAndElements) {
   ASSERT_EQ(eval("a1"), 2);  // creates a1
-  variable_table[find_variable("a1")].value.number = 42;
+  variable_value(static_cast<std::uint32_t>(find_variable("a1"))).number = 42;
   EXPECT_EQ(scan("@(\"a\" + \"1\")", 0), 2);
   EXPECT_EQ(double_accumulator, 42);
   EXPECT_LT(scan("@(\"\")", 0), 0);
@@ -179,9 +179,9 @@ TEST_F(CoreScannerTest, IndirectNamesAndElements) {
   ASSERT_GT(scan("x(5)", GI_DIM), 0) << port.output;
   EXPECT_EQ(scan("x(2.9)", 0), 2);
   EXPECT_STREQ(current_name, "x(2)");
-  EXPECT_EQ(current_value_slot, &array_table[find_array("x")].data[2]);
+  EXPECT_EQ(current_value_slot, &tables().array_table[find_array("x")].data[2]);
   EXPECT_EQ(scan("@(\"x\")(3)", 0), 2);  // the "(" after the indirect name subscripts it
-  EXPECT_EQ(current_value_slot, &array_table[find_array("x")].data[3]);
+  EXPECT_EQ(current_value_slot, &tables().array_table[find_array("x")].data[3]);
   EXPECT_LT(scan("x(5)", GI_DIM), 0);
   EXPECT_TRUE(reported_code(29));
 }
@@ -240,8 +240,7 @@ class CoreFieldTest : public CoreScannerTest {
     std::snprintf(definition->names + 5, sizeof definition->names - 5, "part$");
     definition->entries[0] = field_entry{5, ITEM_FIELD, 2, 6};
     definition->entry_count = 1;
-    field_table[0] = definition;
-    field_count = 1;
+    tables_add_field(definition);
   }
   void TearDown() override {
     free_field_table();
@@ -273,7 +272,7 @@ TEST_F(CoreFieldTest, FieldNamedLikeItsOwnVariableResolvesThePlainVariable) {
   std::memcpy(definition->names, "part$\0part$", 12);  // variable, then the entry
   definition->entries[0].name_position = 6;
   EXPECT_EQ(eval_string("part$"), "      ");
-  EXPECT_EQ(current_value_slot, &variable_table[find_variable("part$")].value);
+  EXPECT_EQ(current_value_slot, &tables().variable_table[find_variable("part$")].value);
 }
 
 struct file_field_case {

@@ -29,7 +29,7 @@ class CoreTest : public ::testing::Test {
     size_settings_reset_current();
     no_execute = 0;
     prescan_mode = 0;
-    long_all_mode = 0;
+    set_long_all_mode(0);
     debug_mode = 0;
   }
   void TearDown() override {
@@ -42,7 +42,7 @@ class CoreTest : public ::testing::Test {
     clear_all_variables();
     no_execute = 0;
     prescan_mode = 0;
-    long_all_mode = 0;
+    set_long_all_mode(0);
     debug_mode = 0;
     install_frontend_port(nullptr);
   }

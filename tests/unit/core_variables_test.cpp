@@ -51,7 +51,7 @@ TEST_F(CoreVariablesTest, SubscriptsAreRangeCheckedBeforeUse) {
     int result = eval(c.text);
     if (c.code == 0) {
       EXPECT_EQ(result, 2) << c.text << "\n" << port.output;
-      const array_entry& entry = array_table[find_array(std::string(c.text).substr(0, 1))];
+      const array_entry& entry = tables().array_table[find_array(std::string(c.text).substr(0, 1))];
       EXPECT_EQ(current_value_slot, entry.data + c.index) << c.text;
     } else {
       EXPECT_LT(result, 0) << c.text;
@@ -76,15 +76,15 @@ TEST_F(CoreVariablesTest, DimErrors) {
   };
   for (const dim_case& c : cases) {
     port.output.clear();
-    std::uint32_t arrays = array_count;
-    std::uint32_t names_used = array_names_used;
+    std::uint32_t arrays = tables().array_count;
+    std::uint32_t names_used = tables().array_names_used;
     EXPECT_LT(dim(c.text), 0) << c.text;
     EXPECT_TRUE(reported_code(c.code)) << c.text << "\n" << port.output;
-    EXPECT_EQ(array_count, arrays) << c.text;
-    EXPECT_EQ(array_names_used, names_used) << c.text;  // a refused DIM keeps no name bytes
+    EXPECT_EQ(tables().array_count, arrays) << c.text;
+    EXPECT_EQ(tables().array_names_used, names_used) << c.text;  // a refused DIM keeps no name bytes
   }
   ASSERT_EQ(dim("y(2.9)"), 2);
-  EXPECT_EQ(array_table[find_array("y")].dimension_sizes[0], 2u);
+  EXPECT_EQ(tables().array_table[find_array("y")].dimension_sizes[0], 2u);
   EXPECT_EQ(eval("y"), 20);  // the plain name is the whole array
   ASSERT_EQ(dim("s$(3)"), 3);
   EXPECT_EQ(eval("s$"), 13);
@@ -179,8 +179,8 @@ TEST_F(CoreVariablesTest, ClearRemovesEverything) {
   assign("c$", "text");
   ASSERT_EQ(dim("arr(4)"), 2);
   clear_all_variables();
-  EXPECT_EQ(variable_count, 0u);
-  EXPECT_EQ(array_count, 0u);
+  EXPECT_EQ(tables().variable_count, 0u);
+  EXPECT_EQ(tables().array_count, 0u);
   EXPECT_EQ(string_space_used, 1u);
   EXPECT_EQ(find_array("arr"), -1);
 }
@@ -208,10 +208,10 @@ TEST_F(CoreVariablesTest, LookupsFollowTheTablesThroughClearAndErase) {
   EXPECT_EQ(erase_arrays_named("q$"), 1);
   EXPECT_EQ(find_array("q$"), -1);
   EXPECT_EQ(find_array("R"), 1);  // moved down into the gap
-  EXPECT_EQ(array_table[find_array("r")].dimension_sizes[0], 4u);
+  EXPECT_EQ(tables().array_table[find_array("r")].dimension_sizes[0], 4u);
   ASSERT_EQ(dim("q$(5)"), 3);  // declared again, now last
   EXPECT_EQ(find_array("q$"), 2);
-  EXPECT_EQ(array_table[find_array("q$")].dimension_sizes[0], 5u);
+  EXPECT_EQ(tables().array_table[find_array("q$")].dimension_sizes[0], 5u);
   EXPECT_EQ(find_array("p"), 0);
 }
 
@@ -234,11 +234,11 @@ TEST_F(CoreVariablesTest, HeapBlocksThatCannotBeHad) {
   EXPECT_LT(houseclean(), 0);
   EXPECT_TRUE(reported_code(3));
   port.output.clear();
-  std::uint32_t names_used = array_names_used;
+  std::uint32_t names_used = tables().array_names_used;
   EXPECT_LT(dim("big(10)"), 0);
   EXPECT_TRUE(reported_code(93));
-  EXPECT_EQ(array_count, 0u);
-  EXPECT_EQ(array_names_used, names_used);
+  EXPECT_EQ(tables().array_count, 0u);
+  EXPECT_EQ(tables().array_names_used, names_used);
   refuse_blocks = false;
   store_allocator = std::calloc;
   EXPECT_EQ(dim("big(10)"), 2);

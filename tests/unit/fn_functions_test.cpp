@@ -19,10 +19,10 @@ class FnTest : public CoreTest {
     CoreTest::SetUp();
     ASSERT_EQ(start(), 0) << port.output;
     random_reset();
-    degrees_mode = 0;
+    set_degrees_mode(0);
   }
   void TearDown() override {
-    degrees_mode = 0;
+    set_degrees_mode(0);
     CoreTest::TearDown();
   }
 };
@@ -127,11 +127,11 @@ TEST_F(FnTest, AbsKeepsNumericTextAsText) {
 }
 
 TEST_F(FnTest, DegreesMode) {
-  degrees_mode = 1;
+  set_degrees_mode(1);
   EXPECT_NEAR(eval_double("sin(30)"), 0.5, 1e-15);
   EXPECT_NEAR(eval_double("atn(1)"), 45, 1e-12);
   EXPECT_NEAR(eval_double("acot(1)"), 45, 1e-12);
-  degrees_mode = 0;
+  set_degrees_mode(0);
   EXPECT_NEAR(eval_double("atn(1)"), 3.141592653589793 / 4, 1e-15);
 }
 

@@ -78,7 +78,7 @@ TEST_F(FnRunTest, FnRecursionStopsAtTheDepthLimitAndUnwinds) {
 
 TEST_F(FnRunTest, FnGosubBodyWithFullProgramBufferIsAnError) {
   run_text("DEF g(x) = GOSUB 10\nEND\n10 RETURN 7\n");
-  ASSERT_EQ(user_function_count, 1) << port.output;
+  ASSERT_EQ(tables().user_function_count, 1) << port.output;
   user_function_index = 0;
   std::uint32_t saved = program_length;
   program_length = program_buffer_size - 12;  // no room for the body line
@@ -93,14 +93,14 @@ TEST_F(FnRunTest, FnGosubBodyWithFullProgramBufferIsAnError) {
 
 TEST_F(FnRunTest, FnDefRecordsItsForm) {
   run_text("DEF e$(a$, n, b) = LEFT$(a$, n) : DEF s(q) = GOSUB 100\nEND\n100 RETURN q\n");
-  ASSERT_EQ(user_function_count, 2) << port.output;
-  const user_function* e = user_function_table[find_user_function("E$")];
+  ASSERT_EQ(tables().user_function_count, 2) << port.output;
+  const user_function* e = tables().user_function_table[find_user_function("E$")];
   EXPECT_EQ(e->kind, 0u);
   ASSERT_EQ(e->param_count, 3u);
   EXPECT_EQ(e->params[0].type, static_cast<std::uint32_t>(ITEM_STRING));
   EXPECT_EQ(e->params[1].type, static_cast<std::uint32_t>(ITEM_DOUBLE));
   EXPECT_STREQ(e->body, "LEFT$(a$, n) : DEF s(q) = GOSUB 100");
-  const user_function* s = user_function_table[find_user_function("s")];
+  const user_function* s = tables().user_function_table[find_user_function("s")];
   EXPECT_EQ(s->kind, 1u);
   EXPECT_STREQ(s->body, "GOSUB 100");
 }

@@ -99,7 +99,7 @@ TEST_F(ShapeTest, KeywordTable) {
       {"characters=\"A long text of more than thirty-one characters\"", 0, [] { return std::strlen(shape_param.characters) == 31; }},
       {"font=3", -146, [] { return true; }},
       {"polycount=1", -252, [] { return shape_param.polycount == 0; }},
-      {"polypoints=q()", -285, [] { return shape_param.polypoints == -1; }},
+      {"polypoints=q()", -285, [] { return !shape_param.polypoints.given(); }},
       {"wibble", -283, [] { return true; }},
       {"left 3", -251, [] { return true; }},
       {"outline=none, reset", 0, [] { return shape_param.outline == 0; }},  // RESET keeps OUTLINE

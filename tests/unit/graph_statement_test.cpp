@@ -227,7 +227,7 @@ TEST_F(GraphStatementTest, AnglesByMode) {
       {0, -pi / 2, 0, 1.5 * pi}, {0, 20 * pi, 0, 0}, {0, 63, -252, 0}, {0, NAN, -252, 0},
   };
   for (const angle_case& c : cases) {
-    degrees_mode = c.degrees;
+    set_degrees_mode(c.degrees);
     double_accumulator = c.value;
     EXPECT_EQ(graph_parse_angle(), c.result) << c.value;
     if (c.result == 0) {

@@ -20,13 +20,13 @@ class GraphWindowTest : public CoreTest {
     ASSERT_EQ(start(), 0);
     saved_console = console_mode;
     console_mode = 0;
-    degrees_mode = 0;
+    set_degrees_mode(0);
   }
   void TearDown() override {
     graph_window_destroy();
     install_graph_font_engine(nullptr);
     console_mode = saved_console;
-    degrees_mode = 0;
+    set_degrees_mode(0);
     CoreTest::TearDown();
   }
   // Runs statement routine stmt over the parameter text args; its result.

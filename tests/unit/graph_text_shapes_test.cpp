@@ -43,10 +43,10 @@ class TextShapeTest : public GraphWindowTest {
     ASSERT_EQ(stmt_dim(), 0) << port.output;
   }
   graph_point array_point(const char* name, int i) {
-    const array_entry& a = array_table[find_array(name)];
+    const array_entry& a = tables().array_table[find_array(name)];
     return {a.data[2 * i].number, a.data[2 * i + 1].number};
   }
-  std::uint32_t rows(const char* name) { return array_table[find_array(name)].dimension_sizes[0]; }
+  std::uint32_t rows(const char* name) { return tables().array_table[find_array(name)].dimension_sizes[0]; }
   // A screen render on dev, whose fonts are made like the fixture's.
   void render_on(RecordingDevice& dev) {
     dev.fonts.no_glyph = fonts.no_glyph;
@@ -115,8 +115,8 @@ TEST_F(TextShapeTest, PlotCharOutlineReadsOnlyWithinItsCount) {
   dim("a(10,2)");
   const double v[10][2] = {{1, 9}, {9, 0}, {0, 0}, {4, 3}, {1, 1}, {2, 2}, {3, 0}, {4, 4}, {0, 0}, {0, 0}};
   for (int i = 0; i < 10; ++i) {
-    array_table[find_array("a")].data[2 * i].number = v[i][0];
-    array_table[find_array("a")].data[2 * i + 1].number = v[i][1];
+    tables().array_table[find_array("a")].data[2 * i].number = v[i][0];
+    tables().array_table[find_array("a")].data[2 * i + 1].number = v[i][1];
   }
   if (shape("polypoints=a(), plotcharoutline") == 0) {
     RecordingDevice dev(721, 721);

@@ -156,10 +156,10 @@ TEST_F(TextStatementTest, LiteralsKeepTheirOwnTextAndUseNoVariables) {
   EXPECT_EQ(text("string=\"skipped\""), 0);
   no_execute = 0;
   EXPECT_EQ(texts.text_count, 0);
-  const std::uint32_t variables = variable_count;
+  const std::uint32_t variables = tables().variable_count;
   for (int i = 0; i < 400; ++i)
     ASSERT_EQ(text("x=" + std::to_string(i) + ", y=1, string=\"run\", justify=left"), 0) << i << port.output;
-  EXPECT_EQ(variable_count, variables);
+  EXPECT_EQ(tables().variable_count, variables);
   EXPECT_EQ(texts.text_count, 400);
   EXPECT_EQ(text_record_text(item(0)), "run");
   EXPECT_EQ(text_record_text(item(399)), "run");

@@ -174,13 +174,13 @@ TEST_F(IoFilesTest, IoFilesFieldOnARecord) {
   ok("field #1, 10 as space$, 5 as b$, 5 AS c$");
   prescan_mode = 0;
   no_execute = 0;
-  ASSERT_EQ(field_count, 1);
+  ASSERT_EQ(tables().field_count, 1);
   ok("open \"random\", 1, \"f.dat\", 20");
   ok("get #1");
   EXPECT_EQ(text("b$"), "ABCDE");
   EXPECT_EQ(text("c$"), "FGHIJ");
   ok("field #1, 10 as space$, 5 as b$, 5 AS c$");  // at run time only checked
-  EXPECT_EQ(field_count, 1);
+  EXPECT_EQ(tables().field_count, 1);
 }
 
 TEST_F(IoFilesTest, IoFilesFieldSyntaxErrors) {
@@ -205,13 +205,13 @@ TEST_F(IoFilesTest, IoFilesFieldSyntaxErrors) {
       {"field #1, as a$", 144},
   };
   for (const auto& c : cases) fails_with(c.statement, c.code);
-  EXPECT_EQ(field_count, 0);
+  EXPECT_EQ(tables().field_count, 0);
   // Ten fields end the list; the eleventh "," is the statement loop's.
   std::string ten = "field #1";
   for (int i = 0; i < 10; ++i) ten += ", 1 as f" + std::to_string(i) + "$";
   ok(ten);
-  ASSERT_EQ(field_count, 1);
-  EXPECT_EQ(field_table[0]->entry_count, 10u);
+  ASSERT_EQ(tables().field_count, 1);
+  EXPECT_EQ(tables().field_table[0]->entry_count, 10u);
   prescan_mode = 0;
   no_execute = 0;
   command_line_mode = 1;

@@ -63,7 +63,7 @@ class IoSpecialNamesTest : public CoreTest {
   }
   void TearDown() override {
     console_mode = 0;
-    degrees_mode = 0;
+    set_degrees_mode(0);
     graph_event = -1;
     CoreTest::TearDown();
   }
@@ -84,9 +84,9 @@ TEST_F(IoSpecialNamesTest, IoSpecialStopwatch) {
 }
 
 TEST_F(IoSpecialNamesTest, IoSpecialFlagsFoldersAndEvents) {
-  degrees_mode = 1;
+  set_degrees_mode(1);
   EXPECT_EQ(eval_double("checkdegrees"), 1);
-  degrees_mode = 0;
+  set_degrees_mode(0);
   EXPECT_EQ(eval_double("checkdegrees"), 0);
   math_error_flag = 1;
   EXPECT_EQ(eval_double("matherror"), 1);

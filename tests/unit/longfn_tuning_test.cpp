@@ -31,8 +31,8 @@ class LongfnTunedTest : public ::testing::Test {
     size_settings_reset_current();
     ASSERT_EQ(init_interpreter_tables(), 0) << port.output;
     long_precision = long_float_precision = 50;
-    integer_mode = 0;
-    degrees_mode = 0;
+    set_integer_mode(0);
+    set_degrees_mode(0);
     long_reset_debug_options();
     long_clear_constant_caches();
     long_clear(long_atan_tenth_cache);
@@ -58,7 +58,7 @@ class LongfnTunedTest : public ::testing::Test {
   // Creates (at first mention) the numeric variable and sets it.
   void set_var(const std::string& name, double value) {
     ASSERT_EQ(evaluate_expression_text(name), 2) << name << port.output;
-    variable_table[find_variable(name)].value.number = value;
+    variable_value(static_cast<std::uint32_t>(find_variable(name))).number = value;
   }
   // DIM name(size) (subscripts 0 .. size - 1), every element set to fill.
   void dim(const std::string& name, int size, double fill) {
@@ -68,13 +68,13 @@ class LongfnTunedTest : public ::testing::Test {
     expr_item item;
     ASSERT_EQ(get_item(item, GI_DIM), 2) << port.output;
     line_start = statement_start = scan_pointer = line_end = nullptr;
-    array_entry& array = array_table[find_array(name)];
+    const array_entry& array = tables().array_table[find_array(name)];
     for (std::uint32_t i = 0; i < array.dimension_sizes[0]; ++i) array.data[i].number = fill;
   }
   double element(const std::string& name, int index) {
-    return array_table[find_array(name)].data[index].number;
+    return tables().array_table[find_array(name)].data[index].number;
   }
-  double var(const std::string& name) { return variable_table[find_variable(name)].value.number; }
+  double var(const std::string& name) { return tables().variable_table[find_variable(name)].value.number; }
 
   // The digits of f(arg) at the current precision.
   std::string value_of(const char* fn, const std::string& arg) {

@@ -161,19 +161,28 @@ TEST_F(MiscDebugging, ResetPutsEverySwitchBack) {
 TEST_F(MiscDebugging, DebugStatementSetsItsSwitches) {
   struct Case {
     const char* statement;
-    std::int32_t* flag;
+    const std::int32_t* flag;
     std::int32_t expected;
   } cases[] = {
-      {"DEBUG PEEKBCD", &long_peekbcd_on, 1},     {"DEBUG PEEKBCD, OFF", &long_peekbcd_on, 0},
-      {"DEBUG OPTMUL", &long_full_multiply, 0},   {"DEBUG OPTMUL OFF", &long_full_multiply, 1},
-      {"DEBUG LONG", &long_debug_dump_on, 1},     {"DEBUG LONG OFF", &long_debug_dump_on, 0},
-      {"DEBUG TRUNCATE", &long_round_mode, 0},    {"DEBUG ROUND", &long_round_mode, 1},
-      {"DEBUG LNRAT OFF", &long_lnrat_enabled, 0}, {"DEBUG LNRAT", &long_lnrat_enabled, 1},
-      {"debug oldconvert", &long_old_convert, 1}, {"DEBUG OLDCONVERT OFF", &long_old_convert, 0},
-      {"DEBUG MATHERROK", &math_error_ok, 1},     {"DEBUG MATHERROK OFF", &math_error_ok, 0},
+      {"DEBUG PEEKBCD", &long_peekbcd_on, 1},
+      {"DEBUG PEEKBCD, OFF", &long_peekbcd_on, 0},
+      {"DEBUG OPTMUL", &long_full_multiply, 0},
+      {"DEBUG OPTMUL OFF", &long_full_multiply, 1},
+      {"DEBUG LONG", &long_debug_dump_on, 1},
+      {"DEBUG LONG OFF", &long_debug_dump_on, 0},
+      {"DEBUG TRUNCATE", &long_round_mode, 0},
+      {"DEBUG ROUND", &long_round_mode, 1},
+      {"DEBUG LNRAT OFF", &long_lnrat_enabled, 0},
+      {"DEBUG LNRAT", &long_lnrat_enabled, 1},
+      {"debug oldconvert", &number_modes().long_old_convert, 1},
+      {"DEBUG OLDCONVERT OFF", &number_modes().long_old_convert, 0},
+      {"DEBUG MATHERROK", &math_error_ok, 1},
+      {"DEBUG MATHERROK OFF", &math_error_ok, 0},
       {"DEBUG TIMER sin", &long_timer_flags[LONG_TIMER_SIN], 1},
       {"DEBUG TIMER SIN, off", &long_timer_flags[LONG_TIMER_SIN], 0},
       {"DEBUG TIMER convert", &long_timer_flags[LONG_TIMER_CONVERT], 1},
+      {"DEBUG TIMER convert", &number_modes().convert_timed, 1},
+      {"DEBUG TIMER convert, off", &number_modes().convert_timed, 0},
   };
   for (const Case& c : cases) {
     EXPECT_GE(execute_statement_text(c.statement), 0) << c.statement << port.output;
