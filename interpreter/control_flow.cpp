@@ -233,12 +233,6 @@ int for_operand(int control_kind, int code, double* number, long_number** into) 
 
 int for_loops_running = 0;
 
-bool array_block_alive(const value_slot* data) {
-  for (std::uint32_t i = 0; i < tables().array_count; ++i)
-    if (tables().array_table[i].data == data) return true;
-  return false;
-}
-
 int stmt_rem() {
   scan_pointer = line_end;
   return 0;

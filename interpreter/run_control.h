@@ -45,11 +45,6 @@ extern int body_nesting;
 extern int for_loops_running;
 
 union value_slot;
-// Whether an array's element block (value_slot array) still belongs to an
-// array: ERASE and CLEAR free element blocks, so a statement that keeps an
-// element's slot across nested statements (FOR, PRINT to a string) checks it
-// before writing.
-bool array_block_alive(const value_slot* data);
 
 // Reads one console line into buffer (size bytes, at least 2) without its
 // LF or CR LF. A line longer than size - 1 bytes is read to its end and
