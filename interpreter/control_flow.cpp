@@ -495,12 +495,11 @@ namespace {
 // for_passes leave between two passes: where the NEXT stood, the control
 // variable stepped, the test's result (a false test passes over the body
 // once more, up to this NEXT, which then ends the loop as before), and the
-// body's start to resume at. False, with nothing changed, elsewhere. The
-// off switch of the memos turns it off with them, so that every program
-// test compares it with the passes for_passes starts.
+// body's start to resume at. False, with nothing changed, elsewhere (and
+// with the memos off: memo_shortcuts_on).
 bool next_pass_in_place() {
   const for_loop* const loop = running_for;
-  if (loop == nullptr || body_nesting != running_for_nesting || memo.off || memo_watched() || no_execute ||
+  if (loop == nullptr || body_nesting != running_for_nesting || !memo_shortcuts_on() || no_execute ||
       blocks.skip_block || blocks.break_requested || blocks.continue_requested || loop->kind != ITEM_DOUBLE ||
       loop->element.active || loop->slot == nullptr)
     return false;

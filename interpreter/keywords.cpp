@@ -9,7 +9,6 @@
 
 #include "interpreter/folded_names.h"
 #include "interpreter/item.h"
-#include "interpreter/memo.h"
 #include "interpreter/tables.h"
 
 namespace {
@@ -294,22 +293,17 @@ int set_predefined_double(int index, double value) {
   return 0;
 }
 
-// ---------------------------------------------------------------- name token cache
+// ---------------------------------------------------------------- name tokens
 
 namespace {
 
-// A cached name (longer ones are looked up each time).
-struct name_cache_entry {
-  std::uint64_t key[3];
-  std::uint32_t generation;  // 0: empty
-  name_tokens tokens;
-};
-
-folded_name_cache<name_cache_entry, 512> name_cache;
-
 std::int8_t small_token(int token) { return static_cast<std::int8_t>(token < 0 ? -1 : token); }
 
-name_tokens search_name_tokens(std::string_view name) {
+}  // namespace
+
+static_assert(max_keyword_records <= 128 && PREDEFINED_CAPACITY <= 128, "name_tokens holds tokens in int8");
+
+name_tokens lookup_name_tokens(std::string_view name) {
   name_tokens tokens;
   tokens.logical = small_token(keyword_lookup(logical_operators, name));
   tokens.command = small_token(keyword_lookup(command_keywords, name));
@@ -318,19 +312,4 @@ name_tokens search_name_tokens(std::string_view name) {
   tokens.function = small_token(keyword_lookup(function_keywords, name));
   tokens.special_name = small_token(keyword_lookup(special_name_keywords, name));
   return tokens;
-}
-
-}  // namespace
-
-static_assert(max_keyword_records <= 128 && PREDEFINED_CAPACITY <= 128, "name_tokens holds tokens in int8");
-
-name_tokens lookup_name_tokens(std::string_view name) {
-  folded_name key;
-  if (memo.off || !fold_name(name, key)) return search_name_tokens(name);
-  bool fresh = false;
-  name_cache_entry& entry = name_cache.slot(key, fresh);
-  if (!fresh && entry.generation == tables().names_generation) return entry.tokens;
-  entry.tokens = search_name_tokens(name);
-  entry.generation = tables().names_generation;
-  return entry.tokens;
 }

@@ -54,9 +54,8 @@ void fill_operator_tables();
 
 // The token a name has in each table that get_item searches for a scanned
 // name (-1 where a table does not know it), each as keyword_lookup or
-// find_predefined_variable would give it. Recent names are kept in a small
-// cache, so the statement loop pays one hash per name instead of a search of
-// six tables.
+// find_predefined_variable would give it: a search of six tables (the
+// scanner keeps recent answers, memo_items.cpp).
 struct name_tokens {
   std::int8_t logical;
   std::int8_t command;

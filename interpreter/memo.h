@@ -24,7 +24,13 @@
 // - nothing is remembered or recalled while anything watches statements as
 //   they run (DEBUG, TRACE, stepping) or during the pre-scan;
 // - TOV_NO_MEMO=1 in the environment at start switches every memo off, so
-//   that the interpreter takes the general road everywhere;
+//   that the interpreter takes the general road everywhere. The switch is
+//   read only where remembered work begins: here (memo_program_scanned: no
+//   text is remembered; memo_body_origin; memo_shortcuts_on) and at the
+//   entries of the remembered roads (resolve_name in memo_items.cpp,
+//   run_remembered_line and line_record_at in memo_lines.cpp, the
+//   remembered statement and condition in remembered_statements.h/.cpp, the
+//   watch of passed-over runs in memo_runs.cpp);
 // - a user-function body, scanned from a copy of its own (an expression body)
 //   or from the line appended behind the program (a GOSUB body), is
 //   remembered under offsets of its own: body_text_base plus the body's offset
@@ -71,6 +77,12 @@ inline void memo_program_scanned(std::uint32_t length) { memo.text_limit = memo.
 // Offsets from here up stand for function bodies (no program text is as long).
 constexpr std::uint32_t body_text_base = 0x80000000u;
 
+// The origin a user-function body read by the pre-scan is remembered under
+// (body_text_base + 1 + its offset in the text), when the text there is the
+// body up to the line's end (the copy every call scans); 0 when it is not
+// remembered (elsewhere than in the pre-scan, or with the memos off).
+std::uint32_t memo_body_origin(const char* body_start, std::size_t length);
+
 // The line a GOSUB body was appended as behind the program while its call
 // runs: the line's offset in the buffer and the origin of its text (1 + its
 // offset among the function bodies; 0 when it may not be remembered).
@@ -90,6 +102,12 @@ inline std::uint32_t appended_line_origin(std::uint32_t start) {
 // Whether something watches statements as they run, so that every step must
 // be taken (and shown) as the text says.
 inline bool memo_watched() { return debug_mode || trace_mode || step_mode || prescan_mode; }
+
+// Whether a shortcut that remembers nothing but is switched off with the
+// memos (a NEXT that starts its loop's next pass in place) may be taken: the
+// memos are on and nothing watches. The off switch turns it off with them,
+// so that every program test compares it with the road it shortens.
+inline bool memo_shortcuts_on() { return !memo.off && !memo_watched(); }
 
 // A memo key: the text's epoch and 1 + the offset in the text. 0 is no key.
 using memo_key = std::uint64_t;

@@ -10,11 +10,32 @@ memo_table<item_memo, 8192> item_memos;
 
 folded_name_cache<name_resolution, 512> resolutions;
 
+// The tokens of recent names, kept while the name tables stand as they were
+// (names_generation), so that a name whose resolution was dropped by a change
+// of the other tables costs one hash instead of a search of six tables.
+struct name_cache_entry {
+  std::uint64_t key[3];
+  std::uint32_t generation;  // 0: empty
+  name_tokens tokens;
+};
+folded_name_cache<name_cache_entry, 512> name_cache;
+
+name_tokens cached_name_tokens(std::string_view name) {
+  folded_name key;
+  if (!fold_name(name, key)) return lookup_name_tokens(name);
+  bool fresh = false;
+  name_cache_entry& entry = name_cache.slot(key, fresh);
+  if (!fresh && entry.generation == tables().names_generation) return entry.tokens;
+  entry.tokens = lookup_name_tokens(name);
+  entry.generation = tables().names_generation;
+  return entry.tokens;
+}
+
 // Forgets what the entry knows when the tables changed since it was found.
 void refresh_resolution(name_resolution& entry, std::string_view name) {
   if (entry.stamp == memo_now()) return;
   entry.stamp = memo_now();
-  entry.tokens = lookup_name_tokens(name);
+  entry.tokens = cached_name_tokens(name);
   entry.array = unknown_index;
   entry.variable = unknown_index;
 }

@@ -46,8 +46,11 @@ struct name_resolution {
 constexpr std::int32_t unknown_index = -2;
 
 // The entry for name (found or newly taken), or null for a name too long to
-// keep or with the memos off. The entry's tokens are current.
+// keep or with the memos off. The entry's tokens are current. The entry of
+// the item scanner's remembered road: the memos' off switch is read here.
 name_resolution* resolve_name(std::string_view name);
+// lookup_name_tokens through a cache of recent names.
+name_tokens cached_name_tokens(std::string_view name);
 // find_array and find_variable through the entry (null: a search).
 int resolved_array(name_resolution* entry, std::string_view name);
 int resolved_variable(name_resolution* entry, std::string_view name);

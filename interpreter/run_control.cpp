@@ -27,6 +27,7 @@
 #include "interpreter/run_state.h"
 #include "interpreter/scan_state.h"
 #include "interpreter/memo.h"
+#include "interpreter/memo_lines.h"
 #include "interpreter/memo_runs.h"
 #include "interpreter/remembered_statements.h"
 #include "interpreter/scanner.h"
@@ -132,40 +133,6 @@ void reset_run_flags() {
   messagebox_active = 0;
 }
 
-namespace {
-
-// What is known of a line of the pre-scanned text: where it ends and what its
-// statement number is, so that a loop running the line again neither searches
-// for its end nor reads its number again. Entries depend on the text alone;
-// lines of other texts (typed lines, function bodies) are not kept.
-struct line_record {
-  std::uint32_t end = 0;        // offset behind the line's LF
-  std::int32_t length = -1;     // its text without the line end; -1 not known yet
-  std::int32_t number_found = -1;  // get_statement_number's 0 or 1; -1 not known yet
-  std::uint32_t number = 0;
-  std::uint32_t number_end = 0;    // column behind the number
-  // Where the line's first statement is read from (behind the number and a
-  // ":" when it has a number), for a line that holds a statement; -1
-  // otherwise or not known yet.
-  std::int32_t statement_column = -1;
-};
-memo_table<line_record, 2048> line_records;
-
-// The record of the line at offset of the pre-scanned text when it holds,
-// else null.
-line_record* known_line(std::uint32_t offset) {
-  return offset < memo.text_limit ? line_records.find_text(make_memo_key(memo.epoch, offset)) : nullptr;
-}
-
-// The record fetch_program_line last found or made, and the line's offset:
-// the statement loop, which runs the line right after fetching it, reads the
-// line's number from it without a second search.
-line_record* fetched_record = nullptr;
-std::uint32_t fetched_record_line = 0;
-
-// The scan state on a line whose text (length bytes) was copied into buffer;
-// origin is 1 + the line's offset in the pre-scanned text, or 0 where the
-// scanner may not remember its items.
 void enter_line_text(char* buffer, std::uint32_t length, std::uint32_t origin) {
   line_start = scan_pointer = statement_start = buffer;
   line_length = static_cast<std::int32_t>(length);
@@ -175,46 +142,21 @@ void enter_line_text(char* buffer, std::uint32_t length, std::uint32_t origin) {
   goto_target = 0;
 }
 
-// A line ends inside an IF while a WHILE opened in it waits for its WEND.
 bool while_open_in_if() {
   return blocks.in_if && blocks.block_kind == BLOCK_WHILE && blocks.in_while && !blocks.wend_seen;
 }
 
-// A line of the pre-scanned text, next to run from its start with no
-// statement passed over and nothing watching, whose number (or none) and
-// first statement are known: the line loop enters that statement directly
-// (run_known_line). Null where the line loop takes the general road: a loop
-// body resumed inside a line, statements passed over (their runs are watched
-// from the line's start), the program ended, the memos off.
-line_record* known_line_ahead() {
-  if (blocks.resume_at_body || no_execute || program_ended || memo_watched() || memo.off) return nullptr;
-  line_record* known = known_line(program_offset);
-  if (!known || known->statement_column < 0 || known->statement_column >= known->length ||
-      known->end > memo.text_limit)
-    return nullptr;
-  return known;
+std::uint32_t line_end_offset(std::uint32_t start) {
+  if (start >= program_length) return start;
+  const void* lf = std::memchr(program_buffer + start, '\n', program_length - start);
+  // The LF belongs to the line.
+  return lf ? static_cast<std::uint32_t>(static_cast<const char*>(lf) - program_buffer) + 1 : program_length;
 }
-
-}  // namespace
 
 int fetch_program_line(std::uint32_t& length, char* buffer, std::uint32_t& next, std::uint32_t& start) {
   start = program_offset;
-  std::uint32_t end = program_length;
-  line_record* known = known_line(start);
-  if (known) {
-    end = known->end;
-  } else if (start < program_length) {
-    const void* lf = std::memchr(program_buffer + start, '\n', program_length - start);
-    if (lf) end = static_cast<std::uint32_t>(static_cast<const char*>(lf) - program_buffer) + 1;  // the LF belongs to the line
-    if (end <= memo.text_limit) {
-      line_record& record = line_records.store(make_memo_key(memo.epoch, start), memo_now());
-      record = line_record{};
-      record.end = end;
-      known = &record;
-    }
-  } else {
-    end = start;
-  }
+  line_record* known = line_record_at(start);
+  const std::uint32_t end = known ? known->end : line_end_offset(start);
   std::uint32_t bytes = end - start;
   if (bytes > max_line_bytes) {
     // Show the start of the line in the report, then refuse it.
@@ -238,8 +180,6 @@ int fetch_program_line(std::uint32_t& length, char* buffer, std::uint32_t& next,
   }
   const bool ended_cr = bytes < raw_bytes && text[bytes] == '\r';
   std::memcpy(buffer, text, bytes);
-  fetched_record = known;
-  fetched_record_line = start;
   buffer[bytes] = 0;
   length = bytes;
   next = end;
@@ -251,40 +191,6 @@ int fetch_program_line(std::uint32_t& length, char* buffer, std::uint32_t& next,
   }
   return 0;
 }
-
-namespace {
-
-// The line known_line_ahead found, run as fetch_program_line,
-// process_statement_line and process_statements run it: the line's text into
-// the buffer and the scan state on it, its number, and its statements from
-// the first. The result process_statement_line gives.
-int run_known_line(line_record& known, char* buffer) {
-  const std::uint32_t start = program_offset;
-  const auto bytes = static_cast<std::uint32_t>(known.length);
-  std::memcpy(buffer, program_buffer + start, bytes);
-  buffer[bytes] = 0;
-  fetched_record = &known;
-  fetched_record_line = start;
-  next_line_offset = known.end;
-  enter_line_text(buffer, bytes, start + 1);
-  first_data_on_line = 0;
-  line_statement_number = 0;
-  if (known.number_found == 1) {
-    statement_number = known.number;
-    line_statement_number = known.number;
-  }
-  scan_pointer = buffer + known.statement_column;
-  int result = process_statement();
-  if (result < 0) return report_error(err_return_processing_statement);
-  if (result == 1) return 1;
-  skip_blanks();
-  if (scan_pointer < line_end && *scan_pointer == ':') ++scan_pointer;
-  // process_statements' steps at the line's end, else the rest of the line.
-  if (scan_pointer >= line_end) return while_open_in_if() ? report_error_at(0, err_while_within_if_statement_not) : 0;
-  return peek_nonblank() == 0 ? 0 : process_statements();
-}
-
-}  // namespace
 
 int run_program_lines() {
   nesting_guard depth;
@@ -323,26 +229,13 @@ int run_program_lines() {
       }
       return result;
     }
-    if (blocks.resume_at_body && !memo_watched() && !program_ended) {
-      // A loop body that starts on the line after its FOR or WHILE: the loop's
-      // own line has nothing left to run, so it is not fetched again for
-      // every pass (the next line's fetch sets the scan state).
-      const line_record* known = known_line(program_offset);
-      if (known && known->length > 0 && blocks.body_column >= static_cast<std::uint32_t>(known->length) &&
-          known->end < program_length) {
-        blocks.resume_at_body = 0;
-        line_statement_number = 0;
-        first_data_on_line = 0;
-        goto_target = 0;
-        next_line_offset = known->end;
-        program_offset = known->end;
-        continue;
-      }
-    }
     std::uint32_t length = 0, next = 0, start = 0;
-    if (line_record* known = known_line_ahead()) {
-      next = known->end;  // (the record's slot may serve another line once the line runs)
-      result = run_known_line(*known, line_buffer);
+    const remembered_line road = run_remembered_line(line_buffer, result, next);
+    if (road == remembered_line::passed) {
+      program_offset = next;
+      continue;
+    }
+    if (road == remembered_line::ran) {
       if (result < 0) return report_error(err_return_processing_statement_line);
     } else if (int fetched = fetch_program_line(length, line_buffer, next, start); fetched < 0) {
       return fetched;
@@ -378,12 +271,8 @@ int process_statement_line() {
   first_data_on_line = 0;
   // A line of the pre-scanned text has its number read once: the number and
   // where it ends are kept with the line.
-  line_record* record = nullptr;
-  if (scan_pointer == line_start && memo_key_at(line_start) != 0) {
-    const std::uint32_t line = line_text_origin - 1;
-    // (fetch_program_line has just fetched the line: its record still holds.)
-    record = fetched_record != nullptr && fetched_record_line == line ? fetched_record : known_line(line);
-  }
+  line_record* record =
+      scan_pointer == line_start && memo_key_at(line_start) != 0 ? line_record_at(line_text_origin - 1) : nullptr;
   int found;
   if (record && record->number_found >= 0) {
     found = record->number_found;

@@ -64,6 +64,14 @@ int run_program_lines();
 // Copies the line at program_offset into buffer (at least 256 bytes) without
 // its line end. Returns 0 or the negative code of error 24.
 int fetch_program_line(std::uint32_t& length, char* buffer, std::uint32_t& next, std::uint32_t& start);
+// The offset behind the line at start (behind its LF, or the text's end).
+std::uint32_t line_end_offset(std::uint32_t start);
+// The scan state on a line whose text (length bytes) was copied into buffer;
+// origin is 1 + the line's offset in the pre-scanned text, or 0 where the
+// scanner may not remember its items.
+void enter_line_text(char* buffer, std::uint32_t length, std::uint32_t origin);
+// A line ends inside an IF while a WHILE opened in it waits for its WEND.
+bool while_open_in_if();
 int process_statement_line();
 int process_statements();
 // One statement: 0, 1 (the statement took the rest of the line) or negative.

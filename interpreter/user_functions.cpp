@@ -144,23 +144,6 @@ int parse_parameters(user_function* f) {
   return 0;
 }
 
-// A body the pre-scan reads from the program text is remembered under the
-// offsets of the function bodies (memo.h) when the text there is the body up
-// to the line's end (the copy every call scans).
-void note_body_text(user_function* f, const char* body_start, std::size_t length) {
-  f->text_origin = 0;
-  if (!prescan_mode || memo.off || !program_buffer || !line_start || body_start < line_start ||
-      std::memchr(body_start, '\0', length) != nullptr)
-    return;
-  const std::uint64_t at = static_cast<std::uint64_t>(program_offset) + static_cast<std::uint64_t>(body_start - line_start);
-  const std::uint64_t end = at + length;
-  if (end > program_length || end + 1 >= body_text_base || std::memcmp(program_buffer + at, body_start, length) != 0)
-    return;
-  if (end < program_length && program_buffer[end] != '\r' && program_buffer[end] != '\n') return;
-  f->text_origin = body_text_base + static_cast<std::uint32_t>(at) + 1;
-  f->text_epoch = memo.epoch;
-}
-
 int parse_body(user_function* f) {
   skip_blanks();
   const char* body_start = scan_pointer;
@@ -191,7 +174,8 @@ int parse_body(user_function* f) {
   }
   std::memcpy(f->body, body_start, length);
   f->body[length] = '\0';
-  note_body_text(f, body_start, length);
+  f->text_origin = memo_body_origin(body_start, length);
+  f->text_epoch = memo.epoch;
   return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core_test_support.h"
 #include "interpreter/keywords.h"
+#include "interpreter/memo_items.h"
 
 namespace {
 
@@ -31,9 +32,11 @@ TEST_F(PerfLookupTest, PerfNameTokensMatchEveryTable) {
       {"abcdefghijklmnopqrstuvwxyz", -1, -1, -1, -1, -1, -1},  // longer than the cache keeps
       {"defaultprintformat$$", -1, -1, -1, PREDEF_DEFAULTPRINTFORMAT, -1, -1},
   };
-  for (int round = 0; round < 2; ++round) {  // the second round is answered from the cache
+  // The plain search, then the cache twice (the second round is answered
+  // from what the first kept).
+  for (int round = 0; round < 3; ++round) {
     for (const tokens_case& c : cases) {
-      name_tokens t = lookup_name_tokens(c.name);
+      const name_tokens t = round == 0 ? lookup_name_tokens(c.name) : scan_road::cached_name_tokens(c.name);
       EXPECT_EQ(t.logical, c.logical) << c.name;
       EXPECT_EQ(t.command, c.command) << c.name;
       EXPECT_EQ(t.statement, c.statement) << c.name;
@@ -44,6 +47,7 @@ TEST_F(PerfLookupTest, PerfNameTokensMatchEveryTable) {
   }
   // A NUL inside a name never matches the name it ends early.
   EXPECT_EQ(lookup_name_tokens(std::string_view("pi\0", 3)).predefined, -1);
+  EXPECT_EQ(scan_road::cached_name_tokens(std::string_view("pi\0", 3)).predefined, -1);
 }
 
 struct literal_case {
