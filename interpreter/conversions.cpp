@@ -156,7 +156,7 @@ bool decimal_equals(long double x, const decimal_parts& parts) {
 // The decimal parser on any text; result into double_accumulator.
 int decimal_text_to_double(const char* text, int range_check, int report) {
   std::int64_t stamp = 0;
-  bool timed = long_timer_flags[LONG_TIMER_CONVERT] != 0;
+  bool timed = number_modes().convert_timed != 0;
   if (timed) timer_read(stamp);
   decimal_parts parts;
   int parsed = parse_decimal(text, parts, report);
@@ -231,14 +231,14 @@ int text_to_double(const char* text, int range_check, int report) {
   // A small integer (a literal argument such as the 3 of MID$(S$, 3)) is its
   // own exact value, the one the decimal parser gives, and always in range.
   double value = 0.0;
-  if (!number_modes().long_old_convert && !long_timer_flags[LONG_TIMER_CONVERT] && small_integer_text(text, value)) {
+  if (!number_modes().long_old_convert && !number_modes().convert_timed && small_integer_text(text, value)) {
     double_accumulator = value;
     return ITEM_DOUBLE;
   }
   int result;
   if (number_modes().long_old_convert) {
     std::int64_t stamp = 0;
-    bool timed = long_timer_flags[LONG_TIMER_CONVERT] != 0;
+    bool timed = number_modes().convert_timed != 0;
     if (timed) timer_read(stamp);
     int scanned = std::sscanf(text, "%lf", &value);
     if (timed) print_timing("SSCANF Time:               ", timer_elapsed_us(stamp));
@@ -267,7 +267,7 @@ int text_fits_double(const char* text) {
   if (is_raw_bits_text(text)) return text_to_double(text, 0, 0) == ITEM_DOUBLE ? 1 : -99;
   if (number_modes().long_all_mode) return 0;
   double value = 0.0;
-  if (!number_modes().long_old_convert && !long_timer_flags[LONG_TIMER_CONVERT] && small_integer_text(text, value)) {
+  if (!number_modes().long_old_convert && !number_modes().convert_timed && small_integer_text(text, value)) {
     double_accumulator = value;
     return 1;
   }

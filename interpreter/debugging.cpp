@@ -118,8 +118,7 @@ int debug_timer_option(int scan_result, const std::string& name) {
   } else if (r != WORD_NONE) {
     return report_error(err_invalid_debug_function);
   }
-  long_timer_flags[timer] = off ? 0 : 1;
-  if (timer == LONG_TIMER_CONVERT) set_convert_timed(!off);
+  long_set_timer(timer, off ? 0 : 1);
   return 0;
 }
 

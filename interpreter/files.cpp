@@ -639,9 +639,9 @@ const char* field_string_variable_name(const field_definition& definition) {
   return definition.file_number == -1 ? definition.names : "";
 }
 
-bool find_field_variable(std::string_view name, field_definition** definition, int* entry_index) {
+bool find_field_variable(std::string_view name, const field_definition** definition, int* entry_index) {
   for (int d = 0; d < tables().field_count; ++d) {
-    field_definition* def = tables().field_table[d];
+    const field_definition* def = tables().field_table[d];
     if (def == nullptr) continue;
     for (std::uint32_t e = 0; e < def->entry_count; ++e) {
       const char* entry_name = field_entry_name(*def, def->entries[e]);

@@ -96,7 +96,7 @@ const char* field_entry_name(const field_definition& definition, const field_ent
 const char* field_string_variable_name(const field_definition& definition);
 // Finds a FIELD variable by name (case ignored) in field_table order. Returns
 // true with the definition and entry index.
-bool find_field_variable(std::string_view name, field_definition** definition, int* entry_index);
+bool find_field_variable(std::string_view name, const field_definition** definition, int* entry_index);
 // Frees every definition and sets field_count to 0.
 void free_field_table();
 

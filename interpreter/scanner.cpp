@@ -291,7 +291,7 @@ int declare_array(expr_item& item, const char* name, int flags) {
 }
 
 // A FIELD variable: an assignment target at statement start, else its text.
-int field_variable(expr_item& item, field_definition* definition, int index, int flags) {
+int field_variable(expr_item& item, const field_definition* definition, int index, int flags) {
   const field_entry& entry = definition->entries[index];
   current_value_slot = definition->string_slot;
   if (prescan_mode || no_execute) {
@@ -323,7 +323,7 @@ int field_variable(expr_item& item, field_definition* definition, int index, int
       int result = get_item_from_text(field_string_variable_name(*definition), 0, target);
       --field_resolution_depth;
       if (result != ITEM_STRING) return result;
-      definition->string_slot = current_value_slot;
+      tables_note_field_slot(definition, current_value_slot);
     }
     current_value_slot = definition->string_slot;
     source = string_space_text(definition->string_slot->string_offset);
@@ -525,7 +525,7 @@ int plain_name(expr_item& item, const char* name, int flags, name_resolution* re
     }
   }
   if (!(flags & GI_UNEVALUATED) && field_resolution_depth == 0) {
-    field_definition* definition = nullptr;
+    const field_definition* definition = nullptr;
     int index = 0;
     if (tables().field_count > 0 && find_field_variable(name, &definition, &index))
       return field_variable(item, definition, index, flags);

@@ -25,6 +25,8 @@ namespace {
 array_entry* array_store = nullptr;
 char* variable_name_store = nullptr;
 char* array_name_store = nullptr;
+// The FIELD definitions behind the const view (the same pointers, owned here).
+field_definition* field_store[max_field_definitions] = {};
 
 void changed() { ++state.generation; }
 
@@ -257,21 +259,32 @@ void tables_clear_functions() {
 }
 
 void tables_add_field(field_definition* d) {
+  field_store[state.field_count] = d;
   state.field_table[state.field_count++] = d;
   changed();
 }
 
 void tables_clear_fields() {
-  for (auto& definition : state.field_table) {
-    delete definition;
-    definition = nullptr;
+  for (int i = 0; i < max_field_definitions; ++i) {
+    delete field_store[i];
+    field_store[i] = nullptr;
+    state.field_table[i] = nullptr;
   }
   state.field_count = 0;
   changed();
 }
 
+void tables_note_field_slot(const field_definition* definition, value_slot* slot) {
+  for (int i = 0; i < state.field_count; ++i) {
+    if (state.field_table[i] != definition) continue;
+    field_store[i]->string_slot = slot;
+    changed();
+    return;
+  }
+}
+
 void tables_forget_field_slots() {
-  for (field_definition* definition : state.field_table)
+  for (field_definition* definition : field_store)
     if (definition && definition->file_number == -1) definition->string_slot = nullptr;
   changed();
 }

@@ -36,10 +36,10 @@ struct program_tables {
   std::uint32_t array_names_used = 0;
   std::uint32_t array_names_size = 0;
   // User-function definitions (DEF), in the order they were defined.
-  user_function* user_function_table[user_function_capacity] = {};
+  const user_function* user_function_table[user_function_capacity] = {};
   int user_function_count = 0;
   // FIELD definitions, in the order they were made.
-  field_definition* field_table[max_field_definitions] = {};
+  const field_definition* field_table[max_field_definitions] = {};
   int field_count = 0;
   // Moves with every change above and with every change of the name tables
   // (keywords, predefined names).
@@ -88,6 +88,9 @@ void tables_clear_functions();
 void tables_add_field(field_definition* d);
 // Frees every FIELD definition.
 void tables_clear_fields();
+// FIELD definition (one of the table's) on a string variable keeps slot,
+// found for its variable, until the variables are cleared.
+void tables_note_field_slot(const field_definition* definition, value_slot* slot);
 // A FIELD on a string variable forgets its slot (the variables were cleared).
 void tables_forget_field_slots();
 // The keyword or predefined-name tables were filled anew.

@@ -318,7 +318,7 @@ int call_user_function(expr_item* arguments, int count) {
   int call_column = function_name_column;  // the body's calls overwrite it
   if (user_function_index < 0 || user_function_index >= tables().user_function_count)
     return report_error(err_return_user_defined_function);
-  user_function* f = tables().user_function_table[user_function_index];
+  const user_function* f = tables().user_function_table[user_function_index];
 
   // Only the definition's parameters are ever read: the rest of the frame
   // is left as it is.

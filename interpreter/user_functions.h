@@ -43,7 +43,7 @@ struct user_param_value {
 
 // One running call, linked innermost first.
 struct user_call_frame {
-  user_function* function;
+  const user_function* function;
   user_param_value params[user_function_max_params];
   user_call_frame* outer;
   std::uint32_t double_params;  // bit i set: parameter i holds a double in this call

@@ -17,7 +17,18 @@ std::int32_t math_error_ok = 0;
 std::int32_t math_error_flag = 0;
 std::int32_t long_debug_dump_on = 0;
 std::int32_t long_peekbcd_on = 0;
-std::int32_t long_timer_flags[LONG_TIMER_COUNT] = {};
+namespace long_timer_detail {
+std::int32_t flags[LONG_TIMER_COUNT] = {};
+}
+
+void long_set_timer(int index, int on) {
+  if (index < 0 || index >= LONG_TIMER_COUNT) return;
+  if (index == LONG_TIMER_CONVERT) {
+    set_convert_timed(on);
+  } else {
+    long_timer_detail::flags[index] = on ? 1 : 0;
+  }
+}
 
 namespace {
 // Names in the index order of long_timer_index (the order is the interface).
@@ -91,8 +102,7 @@ void long_reset_debug_options() {
   math_error_flag = 0;
   long_debug_dump_on = 0;
   long_peekbcd_on = 0;
-  for (std::int32_t& flag : long_timer_flags) flag = 0;
-  set_convert_timed(0);
+  for (int timer = 0; timer < LONG_TIMER_COUNT; ++timer) long_set_timer(timer, 0);
 }
 
 void long_modes_run_start() {
@@ -103,11 +113,11 @@ void long_modes_run_start() {
 
 void long_timer_begin(int index, std::int64_t& stamp) {
   stamp = 0;
-  if (index >= 0 && index < LONG_TIMER_COUNT && long_timer_flags[index]) long_host_timer_read(stamp);
+  if (index >= 0 && index < LONG_TIMER_COUNT && long_timer_flag(index)) long_host_timer_read(stamp);
 }
 
 void long_timer_end(int index, std::int64_t stamp, const char* label) {
-  if (index < 0 || index >= LONG_TIMER_COUNT || !long_timer_flags[index]) return;
+  if (index < 0 || index >= LONG_TIMER_COUNT || !long_timer_flag(index)) return;
   long_host_print_timing(label != nullptr ? label : long_timer_labels[index],
                          long_host_timer_elapsed_us(stamp));
 }

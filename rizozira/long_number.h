@@ -168,7 +168,17 @@ enum long_timer_index : int {
   LONG_TIMER_MOD, LONG_TIMER_HALF, LONG_TIMER_CONVERT,
   LONG_TIMER_COUNT
 };
-extern std::int32_t long_timer_flags[LONG_TIMER_COUNT];
+namespace long_timer_detail {
+extern std::int32_t flags[LONG_TIMER_COUNT];  // written by long_set_timer only
+}
+// DEBUG TIMER's switch of timer index (in range): 1 on, 0 off. CONVERT's is
+// the modes' convert_timed (number_modes.h), since it changes what a literal
+// costs to read and so what remembered work may assume.
+inline const std::int32_t& long_timer_flag(int index) {
+  return index == LONG_TIMER_CONVERT ? number_modes().convert_timed : long_timer_detail::flags[index];
+}
+// Turns timer index (in range) on or off; CONVERT through set_convert_timed.
+void long_set_timer(int index, int on);
 // Report label of each timer (convert: the text-to-long label).
 extern const char* const long_timer_labels[LONG_TIMER_COUNT];
 // Index of a timer name (any case), or -1.

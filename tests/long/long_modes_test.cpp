@@ -43,13 +43,13 @@ TEST_F(LongModesTest, DebugResetAndRoundModeSwitches) {
   long_full_multiply = math_error_ok = long_debug_dump_on = long_peekbcd_on = 1;
   long_round_mode = 0;
   long_lnrat_enabled = 0;
-  long_timer_flags[LONG_TIMER_MOD] = 1;
+  long_set_timer(LONG_TIMER_MOD, 1);
   long_reset_debug_options();
   EXPECT_EQ(long_round_mode, 1);
   EXPECT_EQ(long_lnrat_enabled, 1);
   EXPECT_EQ(long_full_multiply + number_modes().long_old_convert + math_error_ok + long_debug_dump_on + long_peekbcd_on,
             0);
-  EXPECT_EQ(long_timer_flags[LONG_TIMER_MOD], 0);
+  EXPECT_EQ(long_timer_flag(LONG_TIMER_MOD), 0);
 
   ASSERT_EQ(long_from_int(long_pi_cache, 3), 0);
   long_pi_cache_digits = 30;
@@ -75,22 +75,22 @@ TEST_F(LongModesTest, TimerNamesAndReports) {
   long_number* c = long_temp_alloc();
   ASSERT_EQ(long_multiply(a, b, c), 0);
   EXPECT_EQ(host.output, "");
-  long_timer_flags[LONG_TIMER_MULT] = 1;
+  long_set_timer(LONG_TIMER_MULT, 1);
   ASSERT_EQ(long_multiply(a, b, c), 0);
   EXPECT_EQ(host.output.rfind("Mult Calc. Time: ", 0), 0u);
   EXPECT_NE(host.output.find(" ms.\n"), std::string::npos);
 
   host.clear_output();
-  long_timer_flags[LONG_TIMER_MULT] = 0;
-  long_timer_flags[LONG_TIMER_DIV] = 1;
-  long_timer_flags[LONG_TIMER_MOD] = 1;
+  long_set_timer(LONG_TIMER_MULT, 0);
+  long_set_timer(LONG_TIMER_DIV, 1);
+  long_set_timer(LONG_TIMER_MOD, 1);
   ASSERT_EQ(long_mod(a, b), 0);
   EXPECT_NE(host.output.find("Div Calc. Time: "), std::string::npos);
   EXPECT_NE(host.output.find("Mod Calc. Time: "), std::string::npos);
   EXPECT_EQ(host.output.find("Mult"), std::string::npos);
 
   host.clear_output();
-  long_timer_flags[LONG_TIMER_CONVERT] = 1;
+  long_set_timer(LONG_TIMER_CONVERT, 1);
   make("12345678901234567890");
   EXPECT_NE(host.output.find("long_convert_in Time:       "), std::string::npos);
   host.clear_output();

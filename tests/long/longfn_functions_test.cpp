@@ -290,18 +290,18 @@ TEST_F(LongfnTest, LongfnTimerReports) {
   };
   for (const auto& c : cases) {
     host.clear_output();
-    long_timer_flags[c.index] = 1;
+    long_set_timer(c.index, 1);
     ASSERT_EQ(run(c.fn, "2"), 14) << c.fn;
-    long_timer_flags[c.index] = 0;
+    long_set_timer(c.index, 0);
     EXPECT_EQ(host.output.rfind(c.label, 0), 0u) << c.fn << ": " << host.output;
     EXPECT_NE(host.output.find(" ms.\n"), std::string::npos) << c.fn;
   }
   host.clear_output();
   long_clear_constant_caches();
-  long_timer_flags[LONG_TIMER_LONGPI] = 1;
+  long_set_timer(LONG_TIMER_LONGPI, 1);
   ASSERT_EQ(long_special_longpi(), 14);
   ASSERT_EQ(long_special_longpi(), 14);  // a cache hit is not timed
-  long_timer_flags[LONG_TIMER_LONGPI] = 0;
+  long_set_timer(LONG_TIMER_LONGPI, 0);
   EXPECT_EQ(host.output.find("PI Calc. Time: "), 0u);
   EXPECT_EQ(host.output.find("PI Calc. Time: ", 1), std::string::npos);
 }

@@ -147,7 +147,7 @@ TEST_F(MiscDebugging, ResetPutsEverySwitchBack) {
   long_lnrat_enabled = 0;
   long_peekbcd_on = 1;
   math_error_ok = 1;
-  long_timer_flags[LONG_TIMER_SIN] = 1;
+  long_set_timer(LONG_TIMER_SIN, 1);
   debug_reset_options();
   EXPECT_EQ(trace_mode, 0);
   EXPECT_EQ(long_debug_dump_on, 0);
@@ -155,7 +155,7 @@ TEST_F(MiscDebugging, ResetPutsEverySwitchBack) {
   EXPECT_EQ(long_lnrat_enabled, 1);
   EXPECT_EQ(long_peekbcd_on, 0);
   EXPECT_EQ(math_error_ok, 0);
-  EXPECT_EQ(long_timer_flags[LONG_TIMER_SIN], 0);
+  EXPECT_EQ(long_timer_flag(LONG_TIMER_SIN), 0);
 }
 
 TEST_F(MiscDebugging, DebugStatementSetsItsSwitches) {
@@ -178,9 +178,9 @@ TEST_F(MiscDebugging, DebugStatementSetsItsSwitches) {
       {"DEBUG OLDCONVERT OFF", &number_modes().long_old_convert, 0},
       {"DEBUG MATHERROK", &math_error_ok, 1},
       {"DEBUG MATHERROK OFF", &math_error_ok, 0},
-      {"DEBUG TIMER sin", &long_timer_flags[LONG_TIMER_SIN], 1},
-      {"DEBUG TIMER SIN, off", &long_timer_flags[LONG_TIMER_SIN], 0},
-      {"DEBUG TIMER convert", &long_timer_flags[LONG_TIMER_CONVERT], 1},
+      {"DEBUG TIMER sin", &long_timer_flag(LONG_TIMER_SIN), 1},
+      {"DEBUG TIMER SIN, off", &long_timer_flag(LONG_TIMER_SIN), 0},
+      {"DEBUG TIMER convert", &long_timer_flag(LONG_TIMER_CONVERT), 1},
       {"DEBUG TIMER convert", &number_modes().convert_timed, 1},
       {"DEBUG TIMER convert, off", &number_modes().convert_timed, 0},
   };
