@@ -275,22 +275,54 @@ void shape_rotate_point(double& x, double& y) {
 
 // ---- adding a record -------------------------------------------------------------
 
-int shape_add() {
-  if (only_parsing()) return 0;
-  if (!graph_window_is_open()) return report_error(257);
+namespace {
+
+// Room in the table for one more record (so that adding it cannot throw):
+// 0, or the negative code of error 282 (the table is full) or 256.
+int make_room_for_shape() {
   shape_table_state& t = shapes;
   if (t.shape_count >= shape_table_limit) return report_error(282);
-  if (t.records.size() >= t.records.capacity()) {
-    try {
-      // By half again, at least the step: adding stays linear in the table.
-      const std::size_t capacity = t.records.capacity();
-      t.records.reserve(capacity + (capacity / 2 > shape_table_step ? capacity / 2 : shape_table_step));
-    } catch (const std::bad_alloc&) {
-      return report_error(256);
-    }
+  if (t.records.size() < t.records.capacity()) return 0;
+  try {
+    // By half again, at least the step: adding stays linear in the table.
+    const std::size_t capacity = t.records.capacity();
+    t.records.reserve(capacity + (capacity / 2 > shape_table_step ? capacity / 2 : shape_table_step));
+  } catch (const std::bad_alloc&) {
+    return report_error(256);
   }
-  const shape_parameters& p = shape_param;
-  const int index = t.shape_count;
+  return 0;
+}
+
+// BEGINPATH: the shapes up to ENDPATH form a group, turned together by the
+// rotation given now (the shapes' own rotation starts again from none).
+void open_path_group() {
+  shape_parameters& p = shape_param;
+  shapes.shape_path_open = 1;
+  shapes.shape_in_path_group = 1;
+  group_rotation.angle = p.rotate;
+  shape_rotation_set_angle(group_rotation.turn, p.rotate);
+  group_rotation.turn.centre_x = p.rotatecenter_given ? p.rotatecenter_x : 0;
+  group_rotation.turn.centre_y = p.rotatecenter_given ? p.rotatecenter_y : 0;
+  group_rotation.rotatecenter_given = p.rotatecenter_given;
+  p.rotatecenter_given = 0;
+  p.rotate = 0;
+  shape_rotation = shape_rotation_state{};
+}
+
+// ENDPATH: the group's rotation becomes the current shapes' again.
+void close_path_group() {
+  shapes.shape_path_open = 0;
+  shape_param.rotatecenter_x = shape_rotation.centre_x = group_rotation.turn.centre_x;
+  shape_param.rotatecenter_y = shape_rotation.centre_y = group_rotation.turn.centre_y;
+  shape_param.rotate = group_rotation.angle;
+  shape_param.rotatecenter_given = group_rotation.rotatecenter_given;
+  shape_rotation_set_angle(shape_rotation, group_rotation.angle);
+  group_rotation.angle = 0;
+  group_rotation.turn = shape_rotation_state{};
+}
+
+// A record of the current kind as the parameters describe it.
+shape_record record_from_parameters(const shape_parameters& p) {
   shape_record r;
   r.left = p.left;
   r.top = p.top;
@@ -329,8 +361,41 @@ int shape_add() {
   r.bold = p.bold;
   r.italic = p.italic;
   r.propfonts = p.propfonts;
-  shape_param.propfonts = 0;
   r.mouseclick = p.mouseclick;
+  return r;
+}
+
+// The points of a polygon, polyline or character outline, from the array
+// POLYPOINTS names, into r (its count first, for an outline). 0, or the
+// negative code of the error reported.
+int read_array_points(shape_record& r, const shape_parameters& p) {
+  const int found = find_point_array(p.polypoints);
+  if (found < 0) return found;
+  const array_entry* a = &tables().array_table[found];
+  if (r.kind == SW_PLOTCHAROUTLINE) {
+    // The first point's y is the number of points used; four more are read.
+    const double used = a->dimension_sizes[0] > 0 ? a->data[1].number : NAN;
+    if (!(used >= 0 && used <= shape_polycount_max)) return report_error(287);
+    shape_param.polycount = static_cast<int>(used) + 5;
+    r.count = shape_param.polycount;
+  }
+  // Without a point count no figure can be made: refused, never read.
+  if (r.count < 1) return report_error(287);
+  const int c = copy_array_points(*a, r.count, r.points);
+  return c < 0 ? c : 0;
+}
+
+}  // namespace
+
+int shape_add() {
+  if (only_parsing()) return 0;
+  if (!graph_window_is_open()) return report_error(257);
+  shape_table_state& t = shapes;
+  if (int room = make_room_for_shape(); room < 0) return room;
+  const shape_parameters& p = shape_param;
+  const int index = t.shape_count;
+  shape_record r = record_from_parameters(p);
+  shape_param.propfonts = 0;
   if (p.mouseclick) t.clickable_shapes_exist = 1;
   shape_param.mouseclick = 0;
 
@@ -364,28 +429,12 @@ int shape_add() {
 
   if (r.kind == SW_BEGINPATH) {
     if (t.shape_path_open) return fail(report_error(298));
-    t.shape_path_open = 1;
-    t.shape_in_path_group = 1;
     r.group_last = -1;
-    group_rotation.angle = p.rotate;
-    shape_rotation_set_angle(group_rotation.turn, p.rotate);
-    group_rotation.turn.centre_x = p.rotatecenter_given ? p.rotatecenter_x : 0;
-    group_rotation.turn.centre_y = p.rotatecenter_given ? p.rotatecenter_y : 0;
-    group_rotation.rotatecenter_given = p.rotatecenter_given;
-    shape_param.rotatecenter_given = 0;
-    shape_param.rotate = 0;
-    shape_rotation = shape_rotation_state{};
+    open_path_group();
     return keep();
   }
   if (r.kind == SW_ENDPATH) {
-    t.shape_path_open = 0;
-    shape_param.rotatecenter_x = shape_rotation.centre_x = group_rotation.turn.centre_x;
-    shape_param.rotatecenter_y = shape_rotation.centre_y = group_rotation.turn.centre_y;
-    shape_param.rotate = group_rotation.angle;
-    shape_param.rotatecenter_given = group_rotation.rotatecenter_given;
-    shape_rotation_set_angle(shape_rotation, group_rotation.angle);
-    group_rotation.angle = 0;
-    group_rotation.turn = shape_rotation_state{};
+    close_path_group();
     return keep();
   }
   if (r.kind == SW_TEXT) {
@@ -440,20 +489,8 @@ int shape_add() {
     shape_box_from_points(r, ends, r.kind == SW_BEZIER ? 4 : 2);
     return keep();
   } else if (r.kind == SW_POLYGON || r.kind == SW_POLYLINE || r.kind == SW_PLOTCHAROUTLINE) {
-    const int found = find_point_array(p.polypoints);
-    if (found < 0) return fail(found);
-    const array_entry* a = &tables().array_table[found];
-    if (r.kind == SW_PLOTCHAROUTLINE) {
-      // The first point's y is the number of points used; four more are read.
-      const double used = a->dimension_sizes[0] > 0 ? a->data[1].number : NAN;
-      if (!(used >= 0 && used <= shape_polycount_max)) return fail(report_error(287));
-      shape_param.polycount = static_cast<int>(used) + 5;
-      r.count = shape_param.polycount;
-    }
-    // Without a point count no figure can be made: refused, never read.
-    if (r.count < 1) return fail(report_error(287));
-    const int c = copy_array_points(*a, r.count, r.points);
-    if (c < 0) return fail(c);
+    const int read = read_array_points(r, p);
+    if (read < 0) return fail(read);
   }
 
   if (r.kind == SW_PLOTCHAROUTLINE) {

@@ -544,6 +544,47 @@ int print_screen_item_line(std::string_view text) {
 
 namespace {
 
+// The line a PRINT or WRITE starts on channel f: a RANDOM file's record
+// blank from its start, any other file's finished text written out.
+void start_print_line(file_entry& f) {
+  const bool random = f.mode == FILE_MODE_RANDOM && is_file_channel(current_channel);
+  if (!random) {
+    if (!is_string_channel(current_channel)) empty_line_buffer(f);
+  } else if (f.column == 0 && f.line_buffer != nullptr) {
+    std::uint32_t room = buffer_room(f);
+    std::int32_t end = static_cast<std::uint32_t>(f.width) < room ? f.width : static_cast<std::int32_t>(room) - 1;
+    if (end > 0) std::memset(f.line_buffer, ' ', static_cast<std::size_t>(end));
+    f.buffer_length = 0;
+  }
+  if (f.line_continues == 0) f.tab_target = -1;
+}
+
+// PRINT's USING format, when the items start with it: the format set and
+// the scanner behind its ";" or ",". Only the name of the first item is
+// looked at, so that a function call there is not run twice (once here,
+// once as the item). 0, or the negative code of the error reported.
+int read_print_using() {
+  const char* before = scan_pointer;
+  bool is_using = false;
+  if (std::isalpha(static_cast<unsigned char>(peek_nonblank()))) {
+    expr_item first;
+    is_using = get_item(first, GI_NAME_ONLY) == ITEM_NONE && strcasecmp(string_accumulator, "using") == 0;
+  }
+  if (!is_using) {
+    scan_pointer = before;
+    return 0;
+  }
+  expr_item format;
+  int type = get_item(format, 0);
+  if (type != ITEM_STRING) return report_error_at(format.column, err_invalid_format_string_for_print);
+  set_format(string_accumulator);
+  char next = scan_pointer < line_end ? *scan_pointer : 0;
+  if (next != ';' && next != ',') return report_error_here(err_format_string_followed_by_semicolon);
+  ++scan_pointer;
+  print_using_active = 1;
+  return 0;
+}
+
 // The common body of PRINT and WRITE.
 int print_statement(int write) {
   channel_statement_frame frame;
@@ -556,45 +597,13 @@ int print_statement(int write) {
   load_printformat();
   load_printtabs();
   file_entry& f = file_table[current_channel];
-  bool random = f.mode == FILE_MODE_RANDOM && is_file_channel(current_channel);
-  if (!no_execute) {
-    if (!random) {
-      if (!is_string_channel(current_channel)) empty_line_buffer(f);
-    } else if (f.column == 0 && f.line_buffer != nullptr) {
-      std::uint32_t room = buffer_room(f);
-      std::int32_t end = static_cast<std::uint32_t>(f.width) < room ? f.width : static_cast<std::int32_t>(room) - 1;
-      if (end > 0) std::memset(f.line_buffer, ' ', static_cast<std::size_t>(end));
-      f.buffer_length = 0;
-    }
-    if (f.line_continues == 0) f.tab_target = -1;
-  }
+  if (!no_execute) start_print_line(f);
 
   print_using_active = 0;
   if (write) {
     set_format(write_format);
-  } else {
-    // Only the name of the first item is looked at, so that a function call
-    // there is not run twice (once here, once as the item).
-    const char* before = scan_pointer;
-    bool is_using = false;
-    if (std::isalpha(static_cast<unsigned char>(peek_nonblank()))) {
-      expr_item first;
-      is_using = get_item(first, GI_NAME_ONLY) == ITEM_NONE && strcasecmp(string_accumulator, "using") == 0;
-    }
-    if (is_using) {
-      expr_item format;
-      int type = get_item(format, 0);
-      if (type != ITEM_STRING) {
-        return report_error_at(format.column, err_invalid_format_string_for_print);
-      }
-      set_format(string_accumulator);
-      char next = scan_pointer < line_end ? *scan_pointer : 0;
-      if (next != ';' && next != ',') return report_error_here(err_format_string_followed_by_semicolon);
-      ++scan_pointer;
-      print_using_active = 1;
-    } else {
-      scan_pointer = before;
-    }
+  } else if (int r = read_print_using(); r < 0) {
+    return r;
   }
 
   int items = 0;

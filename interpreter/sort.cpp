@@ -206,6 +206,45 @@ int sort_rows(std::uint32_t row_count) {
   return 0;
 }
 
+namespace {
+
+// SORT's options, as read from the statement.
+struct sort_options {
+  option_value count, keycol[3];
+  int descending = 0, case_sensitive = 0, stable = 1;
+};
+
+// Reads the options up to the statement's end into o. 0, or the negative
+// code of the error reported.
+int read_sort_options(sort_options& o) {
+  for (;;) {
+    char c = skip_blanks();
+    if (c == 0 || c == ':') return 0;
+    if (c == ',') {
+      ++scan_pointer;
+      continue;
+    }
+    std::uint32_t word_column = scan_column();
+    expr_item item;
+    int r = get_item(item, GI_NAME_ONLY);
+    if (r < 0) return r;
+    int option = (r == 0 && string_accumulator[0]) ? find_sort_option(string_accumulator) : -1;
+    if (option < 0) return report_error_at(word_column, err_invalid_sort_parameter);
+    switch (option) {
+      case SORT_OPT_COUNT: r = read_option_value(o.count); break;
+      case SORT_OPT_KEYCOL1: r = read_option_value(o.keycol[0]); break;
+      case SORT_OPT_KEYCOL2: r = read_option_value(o.keycol[1]); break;
+      case SORT_OPT_KEYCOL3: r = read_option_value(o.keycol[2]); break;
+      case SORT_OPT_DESCENDING: o.descending = 1; break;
+      case SORT_OPT_CASE: o.case_sensitive = 1; break;
+      default: o.stable = 0; break;
+    }
+    if (r < 0) return r;
+  }
+}
+
+}  // namespace
+
 int stmt_sort() {
   // 1. The array name, compared exactly.
   expr_item item;
@@ -236,33 +275,10 @@ int stmt_sort() {
   }
 
   // 3. Options.
-  option_value count, keycol[3];
-  int descending = 0, case_sensitive = 0, stable = 1;
-  for (;;) {
-    char c = skip_blanks();
-    if (c == 0 || c == ':') break;
-    if (c == ',') {
-      ++scan_pointer;
-      continue;
-    }
-    std::uint32_t word_column = scan_column();
-    r = get_item(item, GI_NAME_ONLY);
-    if (r < 0) return r;
-    int option = (r == 0 && string_accumulator[0]) ? find_sort_option(string_accumulator) : -1;
-    if (option < 0) {
-      return report_error_at(word_column, err_invalid_sort_parameter);
-    }
-    switch (option) {
-      case SORT_OPT_COUNT: r = read_option_value(count); break;
-      case SORT_OPT_KEYCOL1: r = read_option_value(keycol[0]); break;
-      case SORT_OPT_KEYCOL2: r = read_option_value(keycol[1]); break;
-      case SORT_OPT_KEYCOL3: r = read_option_value(keycol[2]); break;
-      case SORT_OPT_DESCENDING: descending = 1; break;
-      case SORT_OPT_CASE: case_sensitive = 1; break;
-      default: stable = 0; break;
-    }
-    if (r < 0) return r;
-  }
+  sort_options options;
+  if (r = read_sort_options(options); r < 0) return r;
+  const option_value& count = options.count;
+  const option_value* const keycol = options.keycol;
 
   // 4. Skip mode and the pre-scan only parse.
   if (no_execute || prescan_mode) return 0;
@@ -301,9 +317,9 @@ int stmt_sort() {
   sort_state.element_type = entry.type;
   sort_state.rows = first;
   sort_state.row_size = static_cast<std::uint32_t>(product_of_sizes(entry, k + 1));
-  sort_state.case_sensitive = case_sensitive;
-  sort_state.descending = descending;
-  sort_state.stable = stable;
+  sort_state.case_sensitive = options.case_sensitive;
+  sort_state.descending = options.descending;
+  sort_state.stable = options.stable;
   sort_state.key_offsets[0] = 0;
   if (m >= 2) {
     double last_column = entry.dimension_sizes[k + 1] - 1.0;
