@@ -74,6 +74,10 @@ int resolved_variable(name_resolution* entry, std::string_view name) {
 // memo stamp when get_item began: a call made since may have changed it).
 void memo_store(memo_key key, memo_stamp stamp, const memo_note& note, int flags, std::size_t length) {
   if (key == 0 || note.kind == MEMO_EMPTY || length > 255 || memo_now() != stamp) return;
+  // With FIELDs defined, a FIELD of the name would come before the variable
+  // another time round: variables are remembered only while there are none
+  // (a FIELD defined later moves the stamp).
+  if (note.kind == MEMO_VARIABLE && tables().field_count > 0) return;
   item_memo& entry = item_memos.store(key, stamp);
   entry.index = note.index;
   entry.item_type = note.item_type;

@@ -149,9 +149,8 @@ inline const item_memo* memo_find(memo_key key, int flags) {
     case MEMO_USER_FUNCTION:
     case MEMO_ELEMENT:
     case MEMO_PARAMETER:
+    case MEMO_VARIABLE:  // (kept only while no FIELD is defined: memo_store)
       return entry;
-    case MEMO_VARIABLE:
-      return tables().field_count > 0 ? nullptr : entry;  // a FIELD of the name would come first
     default:
       return nullptr;
   }

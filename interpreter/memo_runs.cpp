@@ -46,7 +46,7 @@ bool same_blocks(const block_state& a, const block_state& b) { return std::memcm
 // The key of a run starting at scan_pointer, or 0 when runs may not be
 // remembered here.
 memo_key skipped_run_key() {
-  if (!no_execute || user_call_chain != nullptr || tables().field_count > 0) return 0;
+  if (!no_execute || user_call_chain != nullptr) return 0;
   return memo_key_at(scan_pointer);
 }
 
@@ -165,6 +165,9 @@ void passed_over_line::watch_before_statement() {
           replayed_ = true;
           break;
         case RUN_UNKNOWN:
+          // Runs are recorded only while no FIELD is defined (a FIELD
+          // defined later moves the stamp, so none is replayed then).
+          if (tables().field_count > 0) break;
           run_recorder.start(key);
           watching_ = true;
           break;
