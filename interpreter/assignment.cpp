@@ -190,6 +190,7 @@ int store_text(const assignment_target& t, int mode) {
     field_target_start = t.field_start;
     field_target_width = t.field_width;
     field_target_file = t.field_file;
+    if (t.item != nullptr) error_column = static_cast<int>(t.item->column);  // a field that no longer fits shows at its name
     return assign_field_variable(mode);
   }
   if (!t.slot) return target_error(t, 47);
@@ -439,11 +440,9 @@ int assign_field_variable(int mode) {
     }
     field = string_space + slot->string_offset + start;
   } else {
-    int f = field_target_file;
-    if (!channel_in_range(f) || !file_table[f].line_buffer ||
-        static_cast<std::uint64_t>(start) + width > file_table[f].line_buffer_size)
-      return report_error(err_attempt_to_read_write_beyond);
-    field = file_table[f].line_buffer + start;
+    // The right side may have closed the file and opened it again with
+    // another record: the field is checked against the record as it is now.
+    if (int code = file_record_field(field_target_file, start, width, &field); code != 0) return report_error(code);
   }
   std::size_t length = std::strlen(string_accumulator);
   if (mode == 2 && length < width) {

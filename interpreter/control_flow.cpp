@@ -746,8 +746,8 @@ int if_statements() {
   if (remembered && next.value.token == STMT_THEN) {
     scan_pointer = behind_keyword;
     if (peek_nonblank() != '\0') {
-      write_mode = 0;
-      tab_allowed = 0;
+      stmt_io.write_mode = 0;
+      stmt_io.tab_allowed = 0;
       stmt_then();
       pass_colon();
     } else {

@@ -679,13 +679,13 @@ int stmt_printall() {
     }
   }
   if (skipping()) return 0;
-  int saved_channel = current_channel;
-  current_channel = 0;
+  int saved_channel = stmt_io.current_channel;
+  stmt_io.current_channel = 0;
   if (section == ALL || section == VARIABLES) printall_variables();
   if (section == ALL || section == ARRAYS) printall_arrays();
   if (section == ALL || section == MEMORY) printall_memory();
   if (section == RESERVED) printall_reserved();
-  current_channel = saved_channel;
+  stmt_io.current_channel = saved_channel;
   return 0;
 }
 
@@ -693,7 +693,7 @@ int stmt_printall() {
 
 int stmt_debugprint() {
   channel_statement_frame frame;  // the channel of a statement it runs inside stays that statement's
-  current_channel = 0;
+  stmt_io.current_channel = 0;
   skip_blanks();
   std::uint32_t column = scan_column();
   expr_item item;

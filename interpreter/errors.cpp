@@ -7,6 +7,7 @@
 
 #include "interpreter/output.h"
 #include "interpreter/run_state.h"
+#include "interpreter/statement_io.h"
 #include "session/session_host.h"
 
 int error_column = 0;
@@ -53,13 +54,13 @@ void echo_line_with_caret() {
 // The shared body of every reporter: message is the text to show (null for
 // the echo-only code 10000).
 int report_with_text(int code, const char* message) {
-  int saved_channel = current_channel;
-  current_channel = 0;  // the report always goes to the screen
+  int saved_channel = stmt_io.current_channel;
+  stmt_io.current_channel = 0;  // the report always goes to the screen
   int result = code > 0 ? -code : -1;
 
   bool quiet = code == 0 || (code != error_code_echo_only && message && message[0] == '-');
   if (quiet && !debug_mode) {
-    current_channel = saved_channel;
+    stmt_io.current_channel = saved_channel;
     return result;
   }
   ++error_reports;
@@ -70,7 +71,7 @@ int report_with_text(int code, const char* message) {
     line += '\n';
     print_text(line);
   }
-  current_channel = saved_channel;
+  stmt_io.current_channel = saved_channel;
   return result;
 }
 

@@ -31,6 +31,7 @@
 #include "interpreter/output.h"
 #include "rizozira/long_functions.h"
 #include "rizozira/long_number.h"
+#include "rizozira/number_modes.h"
 
 using namespace expression_road;
 
@@ -589,9 +590,12 @@ bool small_literal_result() {
 
 int evaluate_expression_release_temps(int flags) {
   temp_level_guard levels;
-  std::int32_t saved_precision = long_precision;
+  const std::int32_t saved_precision = long_precision;
+  const std::uint64_t modes_before = number_modes().generation;
   int result = evaluate_expression(flags);
-  long_precision = saved_precision;
+  // A precision raised for a computation's own work goes back; a FLOAT run
+  // by a function inside the expression lasts, as it does from a GOSUB.
+  long_precision = number_modes().generation == modes_before ? saved_precision : long_float_precision;
   return result;
 }
 

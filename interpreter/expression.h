@@ -54,7 +54,8 @@ extern ending_keyword expression_ending;
 // expression, or a negative error.
 int evaluate_expression(int flags);
 // evaluate_expression, then releases the temporary strings and longs it took
-// and restores long_precision; the value stays in the accumulators.
+// and restores long_precision (unless a FLOAT or INTEGER ran inside it, whose
+// precision lasts); the value stays in the accumulators.
 int evaluate_expression_release_temps(int flags);
 // Reads "(" arg, ... ")" into list (room for max_parameters items). Returns 0
 // with *count set, or a negative error.

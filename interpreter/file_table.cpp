@@ -48,6 +48,19 @@ void file_table_note_close(file_entry& entry) {
   ++file_table_generation;
 }
 
+int file_record_field(int file, std::uint64_t start, std::uint64_t width, char** field) {
+  *field = nullptr;
+  if (file < 1 || file > number_of_files || file_table == nullptr || file_table[file].handle == 0)
+    return err_field_definition_file_number_not;
+  const file_entry& entry = file_table[file];
+  if (entry.mode != FILE_MODE_RANDOM) return err_field_definition_does_not_refer;
+  const std::uint64_t record_length = entry.width > 0 ? static_cast<std::uint64_t>(entry.width) : 0;
+  if (start + width > record_length || entry.line_buffer == nullptr || start + width > entry.line_buffer_size)
+    return err_attempt_to_read_write_beyond;
+  *field = entry.line_buffer + start;
+  return 0;
+}
+
 void reset_print_channel(int channel) {
   if (!channel_in_range(channel)) return;
   file_entry& entry = file_table[channel];

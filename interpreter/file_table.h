@@ -95,6 +95,19 @@ int allocate_file_table();
 // empty line, column 0, no tab target, line closed.
 void reset_print_channel(int channel);
 
+// Room of a channel's line buffer (OPEN gives record length + 300 bytes).
+inline std::uint32_t line_buffer_room(const file_entry& f) {
+  if (f.line_buffer_size != 0) return f.line_buffer_size;
+  return static_cast<std::uint32_t>(f.width > 0 ? f.width : 0) + line_buffer_margin;
+}
+
+// The bytes of a FIELD starting at start, width long, in the RANDOM record of
+// file as the file stands now: 0 and *field set, or the code of the error to
+// report (err_field_definition_file_number_not: not open;
+// err_field_definition_does_not_refer: not RANDOM;
+// err_attempt_to_read_write_beyond: the field ends beyond the record).
+int file_record_field(int file, std::uint64_t start, std::uint64_t width, char** field);
+
 // True when channel is a valid index into file_table.
 bool channel_in_range(int channel);
 

@@ -445,10 +445,10 @@ int file_close(int n) {
   int result = 0;
   if ((entry.mode == FILE_MODE_OUTPUT || entry.mode == FILE_MODE_APPEND) && entry.buffer_length > 0) {
     // Text PRINTed with a trailing ";" is still in the line: write it as it is.
-    int saved = current_channel;
-    current_channel = n;
+    int saved = stmt_io.current_channel;
+    stmt_io.current_channel = n;
     result = print_end_line();
-    current_channel = saved;
+    stmt_io.current_channel = saved;
   }
   switch (entry.mode) {
     case FILE_MODE_INPUT:
@@ -549,8 +549,7 @@ int record_statement(int put) {
   channel_statement_frame frame;
   int channel = file_get_number(2, 0);
   if (channel < 0) return channel;
-  current_channel = channel;
-  frame.take_channel(channel);
+  frame.take_channel(channel, channel_use::records);
   char c = skip_blanks();
   if (c == ',' || c == ';') ++scan_pointer;
 
@@ -610,11 +609,11 @@ int random_put_record(int channel, double record) {
   file_entry& entry = file_table[channel];
   if (entry.column > 0) {
     // Text PRINTed into the record since the last PUT: pad it to the length.
-    int saved = current_channel;
-    current_channel = channel;
+    int saved = stmt_io.current_channel;
+    stmt_io.current_channel = channel;
     entry.line_continues = 0;
     int result = print_end_line();
-    current_channel = saved;
+    stmt_io.current_channel = saved;
     if (result < 0) return result;
   }
   int r = seek_record(entry, record);
@@ -822,10 +821,10 @@ int func_eof(expr_item* arguments, int count) {
   std::uint32_t mode = file_table[channel].mode;
   if (mode != FILE_MODE_INPUT && mode != FILE_MODE_RANDOM && mode != FILE_MODE_INPUT_BINARY)
     return report_error(err_file_not_open_for_input);
-  int saved = current_channel;
-  current_channel = channel;
+  int saved = stmt_io.current_channel;
+  stmt_io.current_channel = channel;
   result = file_input(line_flag, 1);
-  current_channel = saved;
+  stmt_io.current_channel = saved;
   if (result < 0) return result;
   return result_double(input_value_kind == 0 ? -1.0 : 0.0);
 }
@@ -844,10 +843,10 @@ int func_input(expr_item* arguments, int count) {
     return result_double(result);
   }
   if (entry.mode != FILE_MODE_INPUT) return report_error(err_file_not_open_for_input);
-  int saved = current_channel;
-  current_channel = channel;
+  int saved = stmt_io.current_channel;
+  stmt_io.current_channel = channel;
   result = file_input(0, 1);
-  current_channel = saved;
+  stmt_io.current_channel = saved;
   if (result < 0) return result;
   switch (input_value_kind) {
     case ITEM_STRING: return result_double(1);

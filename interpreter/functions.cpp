@@ -270,24 +270,22 @@ int func_case(int token, expr_item* a, int count) {
 // enclosing PRINT (its format and USING flag) as it found it.
 int func_str(expr_item* a, int count) {
   if (count != 1 && count != 2) return argument_count_error(a, count);
-  std::string saved_format(print_format);
-  int saved_is_default = print_format_is_default;
-  int saved_using = print_using_active;
+  const print_format_state saved_format = stmt_io.format;
 
   std::string format;
   int result = 0;
-  print_format_is_default = 0;
-  print_using_active = 0;
+  stmt_io.format.is_default = 0;
+  stmt_io.format.using_active = 0;
   if (count == 1) {
     load_printformat();
-    format = print_format;
+    format = stmt_io.format.text;
   } else {
     std::string_view f;
     result = string_argument(a[1], f);
     format = f;
-    print_using_active = 1;
+    stmt_io.format.using_active = 1;
   }
-  bool is_default = print_format_is_default != 0;
+  bool is_default = stmt_io.format.is_default != 0;
   if (result >= 0) {
     if (format.size() == 3 && std::tolower(static_cast<unsigned char>(format[0])) == 'm' &&
         std::tolower(static_cast<unsigned char>(format[1])) == 'a' &&
@@ -310,20 +308,18 @@ int func_str(expr_item* a, int count) {
     std::string copy(trimmed);
     result_text(copy, ITEM_STRING);
   }
-  std::snprintf(print_format, print_format_size, "%s", saved_format.c_str());
-  print_format_is_default = saved_is_default;
-  print_using_active = saved_using;
+  stmt_io.format = saved_format;
   if (result < 0) return result;
   string_accumulator_length = static_cast<std::int32_t>(std::strlen(string_accumulator));
   return ITEM_STRING;
 }
 
 int func_tab(expr_item* a, int count) {
-  if (!tab_allowed) return report_error(err_tab_function_only_valid_in);
+  if (!stmt_io.tab_allowed) return report_error(err_tab_function_only_valid_in);
   if (count != 1) return argument_count_error(a, count);
   double n = 0;
   if (int r = double_argument(a[0], n); r < 0) return r;
-  double width = channel_in_range(current_channel) ? file_table[current_channel].width : 0;
+  double width = channel_in_range(stmt_io.current_channel) ? file_table[stmt_io.current_channel].width : 0;
   if (!(n >= 0.0)) n = 0.0;  // also NaN
   if (n > width) n = width;
   return result_double(n);

@@ -69,7 +69,7 @@ void set_accumulator(std::string_view text) {
   string_accumulator_length = static_cast<std::int32_t>(n);
 }
 
-file_entry& channel_entry() { return file_table[current_channel]; }
+file_entry& channel_entry() { return file_table[stmt_io.current_channel]; }
 
 // ---- showing the text after an input error ----
 
@@ -205,7 +205,7 @@ int read_long_record(char** text, std::uint32_t& length) {
   std::string header(string_accumulator, static_cast<std::size_t>(string_accumulator_length));
   int code = parse_long_record_header(header, length);
   if (code != 0) return report_error(code);
-  if (current_channel < 1 || current_channel > number_of_files || channel_entry().stream == nullptr)
+  if (stmt_io.current_channel < 1 || stmt_io.current_channel > number_of_files || channel_entry().stream == nullptr)
     return report_error(err_error_on_input_file);  // the pieces can only come from a text file
   file_entry& entry = channel_entry();
 
@@ -495,7 +495,7 @@ int assign_input_items(const char* text_start, const char** position, int value_
 // ---- keyboard ----
 
 int read_input_line() {
-  current_channel = 0;
+  stmt_io.current_channel = 0;
   input_line[0] = '\0';
   if (no_execute) return 0;
   input_waiting = 1;
@@ -546,7 +546,7 @@ namespace {
 // Prints the prompt on the screen channel and leaves the line open.
 int print_prompt(const std::string& prompt) {
   if (no_execute || prescan_mode || file_table == nullptr) return 0;
-  current_channel = 0;
+  stmt_io.current_channel = 0;
   file_table[0].tab_target = 0;
   file_table[0].line_continues = 1;
   set_accumulator(prompt);
@@ -663,12 +663,12 @@ int file_input(int line_flag, int probe_flag) {
     int r = assign_input_items(empty, &position, 0, INPUT_MODE_FILE);
     return r < 0 ? r : 0;
   }
-  if (current_channel < 1 || current_channel > number_of_files || file_table[current_channel].handle == 0)
+  if (stmt_io.current_channel < 1 || stmt_io.current_channel > number_of_files || file_table[stmt_io.current_channel].handle == 0)
     return report_error(err_file_number_does_not_represent);
   file_entry& entry = channel_entry();
   // The variables' subscripts may run functions that close the file or open
   // another one on its number: the list checks the channel after each one.
-  channel_ref source = channel_ref_take(current_channel);
+  channel_ref source = channel_ref_take(stmt_io.current_channel);
   input_list_state list;
   list.source = &source;
   input_value_kind = 0;
@@ -792,19 +792,18 @@ int file_input_long_text(const array_entry* target, char** text) {
 // INPUT [#n, | %source, ] [;] ["prompt";] variables
 int stmt_input() {
   channel_statement_frame frame;
-  input_source_is_string = 0;
+  stmt_io.input_source_is_string = 0;
   int channel = file_get_number(0, 0);
   if (channel < 0) return channel;
   if (channel > 0) {
-    current_channel = channel;
-    frame.take_channel(channel);
+    frame.take_channel(channel, channel_use::reads);
     return file_input(0, 0);
   }
-  if (input_source_is_string) {
+  if (stmt_io.input_source_is_string) {
     // The statement's own copy: an INPUT % run by a variable's function
     // sets the shared one again.
-    const std::string source(input_source_string);
-    input_source_is_string = 0;
+    const std::string source(stmt_io.input_source_string);
+    stmt_io.input_source_is_string = 0;
     return input_from_string(source.c_str());
   }
   return keyboard_input(0);
@@ -825,8 +824,7 @@ int stmt_line_input() {
   int channel = file_get_number(0, 1);
   if (channel < 0) return channel;
   if (channel > 0) {
-    current_channel = channel;
-    frame.take_channel(channel);
+    frame.take_channel(channel, channel_use::reads);
     return file_input(1, 0);
   }
   return keyboard_input(1);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "interpreter/output_channels.h"  // input_source_string, input_source_is_string
+#include "interpreter/output_channels.h"  // stmt_io.input_source_string, stmt_io.input_source_is_string
 
 struct array_entry;
 union value_slot;
@@ -80,12 +80,12 @@ int assign_input_items(const char* text_start, const char** position, int value_
 
 // INPUT %source with the source's text; variables at the scan pointer.
 int input_from_string(const char* source);
-// INPUT # / LINE INPUT # from current_channel; probe 1 only looks ahead
+// INPUT # / LINE INPUT # from stmt_io.current_channel; probe 1 only looks ahead
 // (EOF, INPUT functions; input_value_kind answers). 0 or negative.
 int file_input(int line_flag, int probe_flag);
 
 // Long-number records: the header just read is in string_accumulator; the
-// pieces follow on the next lines of current_channel's file. *text receives a
+// pieces follow on the next lines of stmt_io.current_channel's file. *text receives a
 // std::malloc'd buffer the caller frees with std::free.
 // file_input_long_number converts into long_accumulator and returns 14;
 // file_input_long_text spreads the text over a whole string array.

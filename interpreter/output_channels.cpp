@@ -30,17 +30,7 @@
 #include "interpreter/variables.h"
 #include "rizozira/long_number.h"
 
-char print_format[print_format_size] = "%13.6g";
-int write_mode = 0;
-int tab_allowed = 0;
-int print_using_active = 0;
-int print_to_string = 0;
-void* print_string_target = nullptr;
-int print_string_assigned = 0;
-int print_format_is_default = 0;
 std::int32_t output_column = 0;
-char input_source_string[input_source_size] = {};
-int input_source_is_string = 0;
 
 namespace {
 
@@ -49,12 +39,6 @@ constexpr char write_format[] = "%22.16g";
 
 bool is_file_channel(int channel) { return channel >= 1 && channel <= number_of_files; }
 bool is_string_channel(int channel) { return channel == print_string_channel; }
-
-// Room of a channel's line buffer (OPEN gives record length + 300 bytes).
-std::uint32_t buffer_room(const file_entry& f) {
-  if (f.line_buffer_size != 0) return f.line_buffer_size;
-  return static_cast<std::uint32_t>(f.width > 0 ? f.width : 0) + line_buffer_margin;
-}
 
 // Copies text into a fixed buffer of size bytes, cut to fit.
 void copy_bounded(char* out, std::size_t size, const char* text) {
@@ -66,15 +50,15 @@ void copy_bounded(char* out, std::size_t size, const char* text) {
 
 void set_format(const char* text) {
   if (strcasecmp(text, "max") == 0) text = max_format;
-  copy_bounded(print_format, print_format_size, text);
+  copy_bounded(stmt_io.format.text, print_format_size, text);
 }
 
 // Appends bytes to the open line (RANDOM: into the record at the column).
 // The widths keep every line inside its buffer; anything beyond is cut.
 void append_to_line(file_entry& f, std::string_view text) {
   if (f.line_buffer == nullptr) return;
-  std::uint32_t room = buffer_room(f);
-  std::uint32_t at = static_cast<std::uint32_t>(f.mode == FILE_MODE_RANDOM && is_file_channel(current_channel)
+  std::uint32_t room = line_buffer_room(f);
+  std::uint32_t at = static_cast<std::uint32_t>(f.mode == FILE_MODE_RANDOM && is_file_channel(stmt_io.current_channel)
                                                     ? f.column
                                                     : f.buffer_length);
   if (at + 1 >= room) return;
@@ -90,20 +74,16 @@ void empty_line_buffer(file_entry& f) {
   if (f.line_buffer != nullptr) f.line_buffer[0] = 0;
 }
 
-// The PRINT-to-string target when it is an array element (inactive for a
-// simple variable): an item's function may erase or dimension its array.
-element_ref print_string_element;
-
 // Assigns text (at most 255 characters) to the PRINT-to-string target.
 int assign_string_target(std::string_view text) {
-  if (print_string_target == nullptr) return 0;
-  if (print_string_element.active && !(print_string_target = element_ref_now(print_string_element)))
+  if (stmt_io.print_string_target == nullptr) return 0;
+  if (stmt_io.print_string_element.active && !(stmt_io.print_string_target = element_ref_now(stmt_io.print_string_element)))
     return report_error(err_subscript_out_range_or_invalid);  // the array went away during the statement
   std::size_t n = text.size() < max_string_length ? text.size() : max_string_length;
   std::memcpy(string_accumulator, text.data(), n);
   string_accumulator[n] = 0;
   string_accumulator_length = static_cast<std::int32_t>(n);
-  int result = assign_string_variable(static_cast<value_slot*>(print_string_target), 0);
+  int result = assign_string_variable(static_cast<value_slot*>(stmt_io.print_string_target), 0);
   return result < 0 ? result : 0;
 }
 
@@ -111,7 +91,7 @@ int assign_string_target(std::string_view text) {
 // or a file. The buffer is emptied.
 int flush_line(file_entry& f) {
   int result = 0;
-  if (f.mode == FILE_MODE_SERIAL && is_file_channel(current_channel)) {
+  if (f.mode == FILE_MODE_SERIAL && is_file_channel(stmt_io.current_channel)) {
     result = serial_write_line(f);
   } else if (f.line_buffer != nullptr) {
     result = write_channel_text(std::string_view(f.line_buffer, static_cast<std::size_t>(f.buffer_length)));
@@ -125,15 +105,15 @@ int flush_line(file_entry& f) {
 // breaks it), a file always does. The string target takes the text so far
 // and drops the rest of the statement's line.
 int break_line(file_entry& f, bool always_line_end) {
-  if (is_string_channel(current_channel)) {
-    if (!print_string_assigned) {
+  if (is_string_channel(stmt_io.current_channel)) {
+    if (!stmt_io.print_string_assigned) {
       int result = assign_string_target(std::string_view(f.line_buffer, static_cast<std::size_t>(f.buffer_length)));
       if (result < 0) return result;
     }
-    print_string_assigned = 1;
+    stmt_io.print_string_assigned = 1;
     empty_line_buffer(f);
   } else {
-    if (always_line_end || is_file_channel(current_channel) || f.column != f.width) append_to_line(f, "\n");
+    if (always_line_end || is_file_channel(stmt_io.current_channel) || f.column != f.width) append_to_line(f, "\n");
     int result = flush_line(f);
     if (result < 0) return result;
   }
@@ -228,12 +208,12 @@ void print_format_line(const char* format, const char* argument) {
 }
 
 int write_channel_text(std::string_view text) {
-  if (current_channel == 0) {
+  if (stmt_io.current_channel == 0) {
     print_text(text);
     return 0;
   }
-  if (!is_file_channel(current_channel) || file_table == nullptr) return report_error(err_file_number_1_and_number);
-  file_entry& f = file_table[current_channel];
+  if (!is_file_channel(stmt_io.current_channel) || file_table == nullptr) return report_error(err_file_number_1_and_number);
+  file_entry& f = file_table[stmt_io.current_channel];
   if (f.handle == 0 || f.stream == nullptr) return report_error(err_invalid_file_number);
   if (f.mode != FILE_MODE_OUTPUT && f.mode != FILE_MODE_APPEND) return report_error(err_file_was_opened_with_different);
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f.stream) != text.size())
@@ -259,12 +239,12 @@ int file_get_number(int kind, int line_input) {
         scan_pointer = expression_at;
         return report_error_here(err_invalid_type_expecting_string);
       }
-      copy_bounded(input_source_string, input_source_size, string_accumulator);
+      copy_bounded(stmt_io.input_source_string, input_source_size, string_accumulator);
     }
     bool separated = scan_pointer > expression_at && (scan_pointer[-1] == ',' || scan_pointer[-1] == ';');
     char next = peek_nonblank();
     if (!separated && next != 0 && next != ':') return report_error_here(err_string_followed_by_semicolon_or);
-    input_source_is_string = 1;
+    stmt_io.input_source_is_string = 1;
     return 0;
   }
   if (c == '%' && kind == 1) {
@@ -286,9 +266,9 @@ int file_get_number(int kind, int line_input) {
     } else if (peek_nonblank() != 0 && peek_nonblank() != ':') {
       return report_error_here(err_string_followed_by_semicolon_or);
     }
-    print_string_target = slot;
-    print_string_element = take_element_ref(target.array, slot);
-    print_to_string = 1;
+    stmt_io.print_string_target = slot;
+    stmt_io.print_string_element = take_element_ref(target.array, slot);
+    stmt_io.print_to_string = 1;
     return print_string_channel;
   }
   if (c == '#') {
@@ -324,7 +304,7 @@ int file_get_number(int kind, int line_input) {
 }
 
 void load_printformat() {
-  print_format_is_default = 0;
+  stmt_io.format.is_default = 0;
   int index = find_variable("printformat$$");
   if (index >= 0 && tables().variable_table[index].type == ITEM_STRING &&
       tables().variable_table[index].value.string_offset != 0) {
@@ -332,11 +312,11 @@ void load_printformat() {
     return;
   }
   set_format(predefined_string(PREDEF_DEFAULTPRINTFORMAT));
-  print_format_is_default = 1;
+  stmt_io.format.is_default = 1;
 }
 
 void load_printtabs() {
-  if (!channel_in_range(current_channel)) return;
+  if (!channel_in_range(stmt_io.current_channel)) return;
   double zone = predefined_variables[PREDEF_DEFAULTPRINTTABS].value.number;
   int index = find_variable("printtabs");
   if (index >= 0 && tables().variable_table[index].type == ITEM_DOUBLE) {
@@ -344,20 +324,20 @@ void load_printtabs() {
     if (value >= 1 && value < 80) zone = value;
   }
   if (!(zone >= 1 && zone < 80)) zone = default_zone_width;
-  file_table[current_channel].zone_width = static_cast<std::int32_t>(zone);
+  file_table[stmt_io.current_channel].zone_width = static_cast<std::int32_t>(zone);
 }
 
 int print_item(int type, int write_flag) {
-  if (!channel_in_range(current_channel)) return report_error(err_file_number_1_and_number);
-  file_entry& f = file_table[current_channel];
-  bool random = f.mode == FILE_MODE_RANDOM && is_file_channel(current_channel);
-  bool serial = f.mode == FILE_MODE_SERIAL && is_file_channel(current_channel);
-  bool string_target = is_string_channel(current_channel);
+  if (!channel_in_range(stmt_io.current_channel)) return report_error(err_file_number_1_and_number);
+  file_entry& f = file_table[stmt_io.current_channel];
+  bool random = f.mode == FILE_MODE_RANDOM && is_file_channel(stmt_io.current_channel);
+  bool serial = f.mode == FILE_MODE_SERIAL && is_file_channel(stmt_io.current_channel);
+  bool string_target = is_string_channel(stmt_io.current_channel);
 
   std::string text;
   bool long_record = false;
   if (type == ITEM_DOUBLE) {
-    int r = format_number(write_flag ? write_format : print_format, double_accumulator);
+    int r = format_number(write_flag ? write_format : stmt_io.format.text, double_accumulator);
     if (r < 0) return r;
     text.assign(string_accumulator, static_cast<std::size_t>(string_accumulator_length));
     if (write_flag) text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
@@ -366,15 +346,15 @@ int print_item(int type, int write_flag) {
     if (write_flag && type == ITEM_STRING) text = quote_for_write(text);
   } else if (type == ITEM_LONG || type == ITEM_STRING_ARRAY) {
     if (write_flag && (random || string_target)) {
-      print_to_string = 0;
-      print_string_target = nullptr;
-      current_channel = 0;
+      stmt_io.print_to_string = 0;
+      stmt_io.print_string_target = nullptr;
+      stmt_io.current_channel = 0;
       return report_error(err_write_rizozira_number_to_random);
     }
     if (type == ITEM_STRING_ARRAY) {
       text = joined_string_array();
-    } else if (print_using_active && !write_flag) {
-      int r = format_long_number(long_accumulator, print_format);
+    } else if (stmt_io.format.using_active && !write_flag) {
+      int r = format_long_number(long_accumulator, stmt_io.format.text);
       if (r < 0) return r;
       text.assign(string_accumulator, static_cast<std::size_t>(string_accumulator_length));
     } else if (int r = long_text(text); r < 0) {
@@ -429,15 +409,15 @@ int print_item(int type, int write_flag) {
     std::size_t width = static_cast<std::size_t>(f.width);
     if (string_target) {
       // One item longer than the whole line: its first 255 characters are the value.
-      if (!print_string_assigned) {
+      if (!stmt_io.print_string_assigned) {
         if (int r = assign_string_target(rest.substr(0, width)); r < 0) return r;
       }
-      print_string_assigned = 1;
+      stmt_io.print_string_assigned = 1;
       rest = std::string_view();
     } else {
       while (rest.size() > width) {
         append_to_line(f, rest.substr(0, width));
-        if (is_file_channel(current_channel)) append_to_line(f, "\n");
+        if (is_file_channel(stmt_io.current_channel)) append_to_line(f, "\n");
         if (int r = flush_line(f); r < 0) return r;
         rest.remove_prefix(width);
       }
@@ -455,15 +435,15 @@ int print_item(int type, int write_flag) {
 }
 
 int print_end_line() {
-  if (!channel_in_range(current_channel)) return report_error(err_file_number_1_and_number);
-  file_entry& f = file_table[current_channel];
-  bool random = f.mode == FILE_MODE_RANDOM && is_file_channel(current_channel);
-  bool string_target = is_string_channel(current_channel);
+  if (!channel_in_range(stmt_io.current_channel)) return report_error(err_file_number_1_and_number);
+  file_entry& f = file_table[stmt_io.current_channel];
+  bool random = f.mode == FILE_MODE_RANDOM && is_file_channel(stmt_io.current_channel);
+  bool string_target = is_string_channel(stmt_io.current_channel);
 
   if (f.line_continues == 0) {
     if (random) {
       if (f.line_buffer != nullptr && f.column < f.width) {
-        std::uint32_t room = buffer_room(f);
+        std::uint32_t room = line_buffer_room(f);
         std::int32_t end = static_cast<std::uint32_t>(f.width) < room ? f.width : static_cast<std::int32_t>(room) - 1;
         if (f.column < end) std::memset(f.line_buffer + f.column, ' ', static_cast<std::size_t>(end - f.column));
         if (end >= 0) f.line_buffer[end] = 0;
@@ -473,30 +453,30 @@ int print_end_line() {
       append_to_line(f, "\n");
     }
     f.column = 0;
-  } else if (is_file_channel(current_channel) && !random && f.column == f.width) {
+  } else if (is_file_channel(stmt_io.current_channel) && !random && f.column == f.width) {
     append_to_line(f, "\n");
     f.column = 0;
   }
   if (random) return 0;
 
   if (string_target) {
-    if (!print_string_assigned) {
+    if (!stmt_io.print_string_assigned) {
       int r = assign_string_target(std::string_view(f.line_buffer, static_cast<std::size_t>(f.buffer_length)));
       if (r < 0) return r;
       if (f.line_continues == 0) empty_line_buffer(f);
     } else {
       empty_line_buffer(f);
     }
-    if (f.line_continues == 0) print_string_assigned = 0;
+    if (f.line_continues == 0) stmt_io.print_string_assigned = 0;
     return 0;
   }
   int result = flush_line(f);
-  if (current_channel == 0 && f.column == f.width) f.column = 0;
+  if (stmt_io.current_channel == 0 && f.column == f.width) f.column = 0;
   return result < 0 ? result : 0;
 }
 
 int file_print_binary() {
-  file_entry& f = file_table[current_channel];
+  file_entry& f = file_table[stmt_io.current_channel];
   if (peek_nonblank() == ',') return report_error_here(err_too_many_parameters);
   std::string raw;
   const char* s = string_accumulator;
@@ -526,8 +506,8 @@ int file_print_binary() {
 }
 
 int print_screen_item_line(std::string_view text) {
-  int saved_channel = current_channel;
-  current_channel = 0;
+  int saved_channel = stmt_io.current_channel;
+  stmt_io.current_channel = 0;
   file_entry& screen = file_table[0];
   empty_line_buffer(screen);
   if (screen.line_continues == 0) screen.tab_target = -1;
@@ -538,7 +518,7 @@ int print_screen_item_line(std::string_view text) {
   int result = print_item(ITEM_STRING, 0);
   screen.line_continues = 0;
   if (result >= 0) result = print_end_line();
-  current_channel = saved_channel;
+  stmt_io.current_channel = saved_channel;
   return result;
 }
 
@@ -547,11 +527,11 @@ namespace {
 // The line a PRINT or WRITE starts on channel f: a RANDOM file's record
 // blank from its start, any other file's finished text written out.
 void start_print_line(file_entry& f) {
-  const bool random = f.mode == FILE_MODE_RANDOM && is_file_channel(current_channel);
+  const bool random = f.mode == FILE_MODE_RANDOM && is_file_channel(stmt_io.current_channel);
   if (!random) {
-    if (!is_string_channel(current_channel)) empty_line_buffer(f);
+    if (!is_string_channel(stmt_io.current_channel)) empty_line_buffer(f);
   } else if (f.column == 0 && f.line_buffer != nullptr) {
-    std::uint32_t room = buffer_room(f);
+    std::uint32_t room = line_buffer_room(f);
     std::int32_t end = static_cast<std::uint32_t>(f.width) < room ? f.width : static_cast<std::int32_t>(room) - 1;
     if (end > 0) std::memset(f.line_buffer, ' ', static_cast<std::size_t>(end));
     f.buffer_length = 0;
@@ -581,25 +561,24 @@ int read_print_using() {
   char next = scan_pointer < line_end ? *scan_pointer : 0;
   if (next != ';' && next != ',') return report_error_here(err_format_string_followed_by_semicolon);
   ++scan_pointer;
-  print_using_active = 1;
+  stmt_io.format.using_active = 1;
   return 0;
 }
 
 // The common body of PRINT and WRITE.
 int print_statement(int write) {
   channel_statement_frame frame;
-  write_mode = write;
-  current_channel = 0;
+  stmt_io.write_mode = write;
+  stmt_io.current_channel = 0;
   int channel = file_get_number(1, 0);
   if (channel < 0) return channel;
-  current_channel = channel;
-  frame.take_channel(channel);
+  frame.take_channel(channel, channel_use::writes);
   load_printformat();
   load_printtabs();
-  file_entry& f = file_table[current_channel];
+  file_entry& f = file_table[stmt_io.current_channel];
   if (!no_execute) start_print_line(f);
 
-  print_using_active = 0;
+  stmt_io.format.using_active = 0;
   if (write) {
     set_format(write_format);
   } else if (int r = read_print_using(); r < 0) {
@@ -628,7 +607,7 @@ int print_statement(int write) {
       }
     }
 
-    if (f.mode == FILE_MODE_OUTPUT_BINARY && is_file_channel(current_channel) && !prescan_mode && !no_execute) {
+    if (f.mode == FILE_MODE_OUTPUT_BINARY && is_file_channel(stmt_io.current_channel) && !prescan_mode && !no_execute) {
       if (write) {
         return report_error_at(0, err_write_not_valid_for_binary);
       }
@@ -638,14 +617,14 @@ int print_statement(int write) {
       expr_item item;
       if (int r = get_item(item, 0); r < 0) return r;
       result = file_print_binary();
-      print_to_string = 0;
+      stmt_io.print_to_string = 0;
       return result;
     }
 
     if (kind == ITEM_FUNCTION && peek.value.token == FUNC_TAB) {
-      if (!write) tab_allowed = 1;
+      if (!write) stmt_io.tab_allowed = 1;
       int type = evaluate_expression_release_temps(2);
-      tab_allowed = 0;
+      stmt_io.tab_allowed = 0;
       if (type < 0) return type;
       if (!channel_ref_valid(frame.channel())) return report_error_at(peek.column, err_file_number_does_not_represent);
       if (!no_execute && type == ITEM_DOUBLE) {
@@ -681,145 +660,11 @@ int print_statement(int write) {
     if (items == 0) f.line_continues = 0;
     result = print_end_line();
   }
-  print_to_string = 0;
+  stmt_io.print_to_string = 0;
   return result;
 }
 
 }  // namespace
-
-// ---- a statement's own working state ----
-
-channel_statement_frame* channel_statement_frame::running_ = nullptr;
-
-struct channel_statement_frame::outer_state {
-  int current_channel = 0;
-  int write_mode = 0;
-  int tab_allowed = 0;
-  int print_using_active = 0;
-  int print_to_string = 0;
-  void* print_string_target = nullptr;
-  element_ref print_string_element;
-  int print_string_assigned = 0;
-  int print_format_is_default = 0;
-  int input_source_is_string = 0;
-  std::string print_format;
-  // The outer statement's line on its channel, while that channel still
-  // holds the same file.
-  bool line_saved = false;
-  channel_ref line_channel;
-  std::uint32_t line_continues = 0;
-  std::int32_t column = 0;
-  std::int32_t tab_target = -1;
-  std::int32_t buffer_length = 0;
-  std::int32_t zone_width = 0;
-  std::string line;  // the buffer's bytes (a RANDOM record: the whole record)
-};
-
-// Another statement is running: its state is set aside, and its channel's
-// line goes back to where it stood when that statement took the channel.
-void channel_statement_frame::save_outer() {
-  saved_ = new outer_state;
-  outer_state& s = *saved_;
-  s.current_channel = current_channel;
-  s.write_mode = write_mode;
-  s.tab_allowed = tab_allowed;
-  s.print_using_active = print_using_active;
-  s.print_to_string = print_to_string;
-  s.print_string_target = print_string_target;
-  s.print_string_element = print_string_element;
-  s.print_string_assigned = print_string_assigned;
-  s.print_format_is_default = print_format_is_default;
-  s.input_source_is_string = input_source_is_string;
-  s.print_format = print_format;
-  if (!outer_->has_channel_ || !channel_in_range(outer_->ref_.channel) || !channel_ref_valid(outer_->ref_)) return;
-  file_entry& f = file_table[outer_->ref_.channel];
-  s.line_saved = true;
-  s.line_channel = outer_->ref_;
-  s.line_continues = f.line_continues;
-  s.column = f.column;
-  s.tab_target = f.tab_target;
-  s.buffer_length = f.buffer_length;
-  s.zone_width = f.zone_width;
-  const bool random = f.mode == FILE_MODE_RANDOM && is_file_channel(outer_->ref_.channel);
-  if (f.line_buffer != nullptr) {
-    std::uint32_t bytes = static_cast<std::uint32_t>(random ? f.width : f.buffer_length);
-    if (bytes >= buffer_room(f)) bytes = buffer_room(f) - 1;
-    s.line.assign(f.line_buffer, bytes);
-  }
-  // The statement inside starts from the line as the outer one found it.
-  f.line_continues = outer_->start_line_continues_;
-  f.column = outer_->start_column_;
-  f.tab_target = outer_->start_tab_target_;
-  if (!random && f.buffer_length > outer_->start_buffer_length_) {
-    f.buffer_length = outer_->start_buffer_length_;
-    if (f.line_buffer != nullptr) f.line_buffer[f.buffer_length] = 0;
-  }
-}
-
-// The outer statement's state back, its line going on after what the
-// statement inside wrote.
-void channel_statement_frame::restore_outer() {
-  const std::unique_ptr<outer_state> owned(saved_);
-  saved_ = nullptr;
-  const outer_state& s = *owned;
-  current_channel = s.current_channel;
-  write_mode = s.write_mode;
-  tab_allowed = s.tab_allowed;
-  print_using_active = s.print_using_active;
-  print_to_string = s.print_to_string;
-  print_string_target = s.print_string_target;
-  print_string_element = s.print_string_element;
-  print_string_assigned = s.print_string_assigned;
-  print_format_is_default = s.print_format_is_default;
-  input_source_is_string = s.input_source_is_string;
-  copy_bounded(print_format, print_format_size, s.print_format.c_str());
-  channel_ref line_channel = s.line_channel;
-  // A channel closed or opened again meanwhile is not written to: the outer
-  // statement finds its reference stale and reports it.
-  if (!s.line_saved || !channel_ref_valid(line_channel)) return;
-  file_entry& f = file_table[line_channel.channel];
-  std::int32_t column = s.column;
-  std::uint32_t line_continues = s.line_continues;
-  std::int32_t tab_target = s.tab_target;
-  const bool stream = !is_string_channel(line_channel.channel) &&
-                      !(f.mode == FILE_MODE_RANDOM && is_file_channel(line_channel.channel));
-  if (stream) {
-    // What the statement inside wrote is on the screen or in the file before
-    // the outer statement's line, which goes on from where it left the line;
-    // an outer statement that has placed nothing yet goes on as if it had
-    // begun there.
-    if (s.column == outer_->start_column_ && s.buffer_length == outer_->start_buffer_length_) {
-      line_continues = f.line_continues;
-      tab_target = f.tab_target;
-    }
-    column = f.column + (s.column - outer_->start_column_);
-    if (column < 0) column = 0;
-    if (f.width > 0 && column > f.width) column = f.width;
-    outer_->start_column_ = f.column;
-    outer_->start_line_continues_ = f.line_continues;
-    outer_->start_tab_target_ = f.tab_target;
-  }
-  f.line_continues = line_continues;
-  f.column = column;
-  f.tab_target = tab_target;
-  f.buffer_length = s.buffer_length;
-  f.zone_width = s.zone_width;
-  if (f.line_buffer != nullptr && s.line.size() < buffer_room(f)) {
-    std::memcpy(f.line_buffer, s.line.data(), s.line.size());
-    f.line_buffer[s.line.size()] = 0;
-  }
-}
-
-void channel_statement_frame::take_channel(int channel) {
-  has_channel_ = true;
-  ref_ = channel_ref_take(channel);
-  if (!channel_in_range(channel)) return;
-  const file_entry& f = file_table[channel];
-  start_line_continues_ = f.line_continues;
-  start_column_ = f.column;
-  start_tab_target_ = f.tab_target;
-  start_buffer_length_ = f.buffer_length;
-}
 
 int stmt_print() { return print_statement(0); }
 int stmt_write() { return print_statement(1); }

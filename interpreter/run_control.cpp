@@ -126,9 +126,9 @@ void reset_run_flags() {
   blocks.resume_at_body = 0;
   command_typed = 0;
   kill_requested = 0;
-  print_to_string = 0;
-  print_string_assigned = 0;
-  print_string_target = nullptr;
+  stmt_io.print_to_string = 0;
+  stmt_io.print_string_assigned = 0;
+  stmt_io.print_string_target = nullptr;
   reset_print_channel(print_string_channel);
   messagebox_active = 0;
 }
@@ -610,7 +610,7 @@ int run_immediate_while_stepping() {
 
 int run_loaded_program() {
   reset_run_flags();
-  current_channel = 0;
+  stmt_io.current_channel = 0;
   reset_print_channel(0);
   output_column = 0;
   long_modes_run_start();

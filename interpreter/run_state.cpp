@@ -24,4 +24,3 @@ int kill_requested = 0;
 int command_line_mode = 0;
 int computing_busy = 0;
 
-int current_channel = 0;

@@ -41,7 +41,6 @@ extern int command_line_mode;
 extern int computing_busy;
 
 // PRINT channel in use (0 the screen).
-extern int current_channel;
 
 // The line part of the scan state (scan_state.h): taken when constructed
 // and put back on request, the line alone (the scan position stays where the

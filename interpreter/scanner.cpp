@@ -305,14 +305,11 @@ int field_variable(expr_item& item, const field_definition* definition, int inde
   std::size_t source_length = 0;
   bool on_file = definition->file_number >= 0;
   if (on_file) {
-    int file = definition->file_number;
-    if (!channel_in_range(file) || file_table[file].handle == 0) return report_error_at(item.column, err_field_definition_file_number_not);
-    if (file_table[file].mode != FILE_MODE_RANDOM) return report_error_at(item.column, err_field_definition_does_not_refer);
-    std::uint64_t record_length = file_table[file].width > 0 ? static_cast<std::uint64_t>(file_table[file].width) : 0;
-    if (static_cast<std::uint64_t>(entry.start) + entry.width > record_length) return report_error_at(item.column, err_attempt_to_read_write_beyond);
-    source = file_table[file].line_buffer;
-    source_length = source ? record_length : 0;
-    if (source_length > file_table[file].line_buffer_size) source_length = file_table[file].line_buffer_size;
+    char* record = nullptr;
+    if (int code = file_record_field(definition->file_number, entry.start, entry.width, &record); code != 0)
+      return report_error_at(item.column, code);
+    source = record - entry.start;
+    source_length = entry.start + entry.width;
   } else {
     if (!definition->string_slot) {
       // The stored name is scanned as a plain variable: FIELD names are not

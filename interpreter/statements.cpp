@@ -18,8 +18,8 @@ int do_keyword_statement(int token) {
     text += '\n';
     print_text(text);
   }
-  write_mode = 0;
-  tab_allowed = 0;
+  stmt_io.write_mode = 0;
+  stmt_io.tab_allowed = 0;
   if (token < 0 || token > STMT_CHANGESHAPE) return -1;
 
   switch (static_cast<statement_token>(token)) {

@@ -260,7 +260,7 @@ int run_def_gosub_body() {
   int saved_return_seen = blocks.return_seen;
   // The body's statements clear the TAB permission of the PRINT item the
   // call may stand in; the item gets it back.
-  const int saved_tab_allowed = tab_allowed;
+  const int saved_tab_allowed = stmt_io.tab_allowed;
   int r = 0;
   {
     block_frame frame;
@@ -269,7 +269,7 @@ int run_def_gosub_body() {
     blocks.resume_at_body = 0;
     r = run_program_lines();
   }
-  tab_allowed = saved_tab_allowed;
+  stmt_io.tab_allowed = saved_tab_allowed;
   appended_body_line = saved_body_line;
   blocks.return_seen = saved_return_seen;
   program_offset = saved_offset;
@@ -284,8 +284,8 @@ int run_def_gosub_body() {
 
 void trace_user_function(const user_function* f, const user_call_frame* frame) {
   if (!f) return;
-  int saved_channel = current_channel;
-  current_channel = 0;
+  int saved_channel = stmt_io.current_channel;
+  stmt_io.current_channel = 0;
   std::string text = "User-Defined Function Name = ";
   text += f->name;
   text += "\nexpression = ";
@@ -311,7 +311,7 @@ void trace_user_function(const user_function* f, const user_call_frame* frame) {
       long_debug_dump(f->params[i].name, frame->params[i].value.long_value, 1);
   }
   print_text("\n");
-  current_channel = saved_channel;
+  stmt_io.current_channel = saved_channel;
 }
 
 int call_user_function(expr_item* arguments, int count) {

@@ -211,13 +211,13 @@ TEST_F(FnTest, RndFollowsTheLanguageGenerator) {
 }
 
 TEST_F(FnTest, StrLeavesThePrintStateAlone) {
-  std::snprintf(print_format, print_format_size, "%s", "##.##");
-  print_using_active = 1;
-  print_format_is_default = 0;
+  std::snprintf(stmt_io.format.text, print_format_size, "%s", "##.##");
+  stmt_io.format.using_active = 1;
+  stmt_io.format.is_default = 0;
   EXPECT_EQ(eval_string("str$(2, \"%5.1f\")"), "  2.0");
-  EXPECT_STREQ(print_format, "##.##");
-  EXPECT_EQ(print_using_active, 1);
-  EXPECT_EQ(print_format_is_default, 0);
+  EXPECT_STREQ(stmt_io.format.text, "##.##");
+  EXPECT_EQ(stmt_io.format.using_active, 1);
+  EXPECT_EQ(stmt_io.format.is_default, 0);
 }
 
 TEST_F(FnTest, SkipModeEvaluatesNothingButNeedsTheList) {

@@ -182,7 +182,7 @@ class RunChannelTest : public RunBufferTest {
     f.width = width;
     f.line_buffer = buffer;
     f.line_buffer_size = sizeof buffer;
-    current_channel = 1;
+    stmt_io.current_channel = 1;
   }
   std::string written() {
     std::fflush(stream);
@@ -194,7 +194,7 @@ class RunChannelTest : public RunBufferTest {
   }
   void TearDown() override {
     file_table[1] = file_entry{};
-    current_channel = 0;
+    stmt_io.current_channel = 0;
     if (stream) std::fclose(stream);
     RunBufferTest::TearDown();
   }

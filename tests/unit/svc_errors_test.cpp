@@ -9,6 +9,7 @@
 
 #include "interpreter/errors.h"
 #include "interpreter/run_state.h"
+#include "interpreter/statement_io.h"
 #include "ports/frontend_port.h"
 #include "tests/support/scripted_port.h"
 
@@ -21,7 +22,7 @@ class ChannelRecordingPort final : public FrontendPort {
   std::string channels_seen;
   void print_text(std::string_view text) override {
     output.append(text);
-    channels_seen += std::to_string(current_channel);
+    channels_seen += std::to_string(stmt_io.current_channel);
   }
   void set_control_text(int, std::string_view) override {}
   void enable_control(int, bool) override {}
@@ -43,14 +44,14 @@ class SvcErrorsTest : public ::testing::Test {
     line_length = 0;
     debug_mode = step_mode = trace_mode = 0;
     error_column = 0;
-    current_channel = 0;
+    stmt_io.current_channel = 0;
   }
   void TearDown() override {
     install_frontend_port(nullptr);
     line_start = line_end = scan_pointer = statement_start = nullptr;
     line_length = 0;
     debug_mode = step_mode = trace_mode = 0;
-    current_channel = 0;
+    stmt_io.current_channel = 0;
   }
   // Makes text the current line with the statement starting at statement_offset.
   void set_line(const char* text, int statement_offset = 0) {
@@ -175,15 +176,15 @@ TEST_F(SvcErrorsTest, ReportGoesToScreenAndRestoresFileChannel) {
   ChannelRecordingPort recorder;
   install_frontend_port(&recorder);
   set_line("print #2, 1/");
-  current_channel = 2;
+  stmt_io.current_channel = 2;
   error_column = 12;
   report_error(106);
-  EXPECT_EQ(current_channel, 2);
+  EXPECT_EQ(stmt_io.current_channel, 2);
   EXPECT_NE(recorder.output.find("ERROR - User interrupted program\n"), std::string::npos);
   EXPECT_EQ(recorder.channels_seen.find_first_not_of('0'), std::string::npos);
   debug_mode = 0;
   report_error(10);  // quiet: nothing printed, channel restored all the same
-  EXPECT_EQ(current_channel, 2);
+  EXPECT_EQ(stmt_io.current_channel, 2);
 }
 
 TEST(SvcErrorMessages, TableHoldsEveryCodeWithItsExactText) {

@@ -1,0 +1,103 @@
+// The channel statements' working record and the frame that sets it aside
+// for a statement run inside another.
+#include "interpreter/statement_io.h"
+
+#include <cstring>
+#include <string>
+
+#include "interpreter/file_table.h"
+
+statement_io_state stmt_io;
+
+channel_statement_frame* channel_statement_frame::running_ = nullptr;
+
+namespace {
+
+bool is_random_file(const file_entry& f, int channel) {
+  return f.mode == FILE_MODE_RANDOM && channel >= 1 && channel <= number_of_files;
+}
+
+}  // namespace
+
+// Another statement is running: its record is set aside whole; when it
+// writes a line, its channel's line goes back to where it stood when that
+// statement took the channel.
+void channel_statement_frame::save_outer() {
+  saved_ = std::make_unique<statement_io_state>(stmt_io);
+  if (!outer_->writes_line() || !channel_in_range(outer_->ref_.channel) || !channel_ref_valid(outer_->ref_)) return;
+  file_entry& f = file_table[outer_->ref_.channel];
+  saved_line_ = std::make_unique<outer_line>();
+  outer_line& s = *saved_line_;
+  s.channel = outer_->ref_;
+  s.mark = {f.line_continues, f.column, f.tab_target, f.buffer_length};
+  s.zone_width = f.zone_width;
+  const bool random = is_random_file(f, outer_->ref_.channel);
+  if (f.line_buffer != nullptr) {
+    const std::uint32_t room = line_buffer_room(f);
+    std::uint32_t bytes = static_cast<std::uint32_t>(random ? f.width : f.buffer_length);
+    if (bytes >= room) bytes = room - 1;
+    s.bytes.assign(f.line_buffer, bytes);
+  }
+  // The statement inside starts from the line as the outer one found it.
+  const line_mark& start = outer_->start_;
+  f.line_continues = start.line_continues;
+  f.column = start.column;
+  f.tab_target = start.tab_target;
+  if (!random && f.buffer_length > start.buffer_length) {
+    f.buffer_length = start.buffer_length;
+    if (f.line_buffer != nullptr) f.line_buffer[f.buffer_length] = 0;
+  }
+}
+
+// The outer statement's record back, and its line going on after what the
+// statement inside wrote.
+void channel_statement_frame::restore_outer() {
+  stmt_io = *saved_;
+  saved_.reset();
+  if (!saved_line_) return;
+  const std::unique_ptr<outer_line> owned = std::move(saved_line_);
+  const outer_line& s = *owned;
+  channel_ref line_channel = s.channel;
+  // A channel closed or opened again meanwhile is not written to: the outer
+  // statement finds its reference stale and reports it.
+  if (!channel_ref_valid(line_channel)) return;
+  file_entry& f = file_table[line_channel.channel];
+  line_mark& start = outer_->start_;
+  line_mark now = s.mark;
+  const bool stream = line_channel.channel != print_string_channel && !is_random_file(f, line_channel.channel);
+  if (stream) {
+    // What the statement inside wrote is on the screen or in the file before
+    // the outer statement's line, which goes on from where it left the line;
+    // an outer statement that has placed nothing yet goes on as if it had
+    // begun there.
+    if (s.mark.column == start.column && s.mark.buffer_length == start.buffer_length) {
+      now.line_continues = f.line_continues;
+      now.tab_target = f.tab_target;
+    }
+    now.column = f.column + (s.mark.column - start.column);
+    if (now.column < 0) now.column = 0;
+    if (f.width > 0 && now.column > f.width) now.column = f.width;
+    start.column = f.column;
+    start.line_continues = f.line_continues;
+    start.tab_target = f.tab_target;
+  }
+  f.line_continues = now.line_continues;
+  f.column = now.column;
+  f.tab_target = now.tab_target;
+  f.buffer_length = now.buffer_length;
+  f.zone_width = s.zone_width;
+  if (f.line_buffer != nullptr && s.bytes.size() < line_buffer_room(f)) {
+    std::memcpy(f.line_buffer, s.bytes.data(), s.bytes.size());
+    f.line_buffer[s.bytes.size()] = 0;
+  }
+}
+
+void channel_statement_frame::take_channel(int channel, channel_use use) {
+  stmt_io.current_channel = channel;
+  has_channel_ = true;
+  use_ = use;
+  ref_ = channel_ref_take(channel);
+  if (!channel_in_range(channel)) return;
+  const file_entry& f = file_table[channel];
+  start_ = {f.line_continues, f.column, f.tab_target, f.buffer_length};
+}
