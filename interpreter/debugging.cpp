@@ -679,13 +679,11 @@ int stmt_printall() {
     }
   }
   if (skipping()) return 0;
-  int saved_channel = stmt_io.current_channel;
-  stmt_io.current_channel = 0;
+  current_channel_scope on_screen(0);
   if (section == ALL || section == VARIABLES) printall_variables();
   if (section == ALL || section == ARRAYS) printall_arrays();
   if (section == ALL || section == MEMORY) printall_memory();
   if (section == RESERVED) printall_reserved();
-  stmt_io.current_channel = saved_channel;
   return 0;
 }
 

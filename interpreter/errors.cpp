@@ -54,15 +54,11 @@ void echo_line_with_caret() {
 // The shared body of every reporter: message is the text to show (null for
 // the echo-only code 10000).
 int report_with_text(int code, const char* message) {
-  int saved_channel = stmt_io.current_channel;
-  stmt_io.current_channel = 0;  // the report always goes to the screen
+  current_channel_scope on_screen(0);  // the report always goes to the screen
   int result = code > 0 ? -code : -1;
 
   bool quiet = code == 0 || (code != error_code_echo_only && message && message[0] == '-');
-  if (quiet && !debug_mode) {
-    stmt_io.current_channel = saved_channel;
-    return result;
-  }
+  if (quiet && !debug_mode) return result;
   ++error_reports;
   if (!error_no_echo && line_start) echo_line_with_caret();
   if (code != error_code_echo_only) {
@@ -71,7 +67,6 @@ int report_with_text(int code, const char* message) {
     line += '\n';
     print_text(line);
   }
-  stmt_io.current_channel = saved_channel;
   return result;
 }
 

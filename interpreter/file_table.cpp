@@ -1,14 +1,21 @@
 // The channel table and its two fixed channels.
 #include "interpreter/file_table.h"
 
+#include <cstdio>
 #include <new>
+
+#include <unistd.h>
 
 #include "session/size_settings.h"
 #include "interpreter/errors.h"
 #include "interpreter/files.h"
 #include "interpreter/run_control.h"
+#include "interpreter/serial.h"
 
-file_entry* file_table = nullptr;
+namespace {
+file_entry* entries = nullptr;  // the table itself: written only here
+}  // namespace
+const file_entry* file_table = nullptr;
 std::int32_t number_of_files = 0;
 std::int32_t print_string_channel = 1;
 std::uint64_t file_table_generation = 1;
@@ -42,10 +49,38 @@ bool channel_ref_recheck(channel_ref& ref) {
   return true;
 }
 
-void file_table_note_open(file_entry& entry) { entry.opened_at = ++file_table_generation; }
-void file_table_note_close(file_entry& entry) {
-  entry.opened_at = 0;
+bool file_table_install(int n, const file_entry& opened) {
+  if (entries == nullptr || n < 1 || n > number_of_files || entries[n].handle != 0) return false;
+  file_entry& entry = entries[n];
+  entry = opened;
+  if (entry.handle == 0) entry.handle = 1;
+  entry.opened_at = ++file_table_generation;
+  return true;
+}
+
+bool file_table_close(int n) {
+  if (entries == nullptr || n < 1 || n > number_of_files || entries[n].handle == 0) return true;
+  file_entry& entry = entries[n];
+  bool ok = true;
+  switch (entry.mode) {
+    case FILE_MODE_INPUT:
+    case FILE_MODE_OUTPUT:
+    case FILE_MODE_APPEND:
+      // Text written by PRINT # may still sit in the stream's buffer: a
+      // failure to write it out is told to the caller.
+      if (entry.stream != nullptr && std::fclose(entry.stream) != 0 && entry.mode != FILE_MODE_INPUT) ok = false;
+      break;
+    case FILE_MODE_SERIAL:
+      serial_close(entry);
+      break;
+    default:
+      if (entry.descriptor >= 0) ::close(entry.descriptor);
+      break;
+  }
+  delete[] entry.line_buffer;
+  entry = file_entry{};
   ++file_table_generation;
+  return ok;
 }
 
 int file_record_field(int file, std::uint64_t start, std::uint64_t width, char** field) {
@@ -63,35 +98,36 @@ int file_record_field(int file, std::uint64_t start, std::uint64_t width, char**
 
 void reset_print_channel(int channel) {
   if (!channel_in_range(channel)) return;
-  file_entry& entry = file_table[channel];
-  entry.line_continues = 0;
-  entry.column = 0;
-  entry.tab_target = -1;
-  entry.buffer_length = 0;
+  const file_entry& entry = file_table[channel];
+  entry.line.line_continues = 0;
+  entry.line.column = 0;
+  entry.line.tab_target = -1;
+  entry.line.buffer_length = 0;
   if (entry.line_buffer != nullptr) entry.line_buffer[0] = 0;
 }
 
 int allocate_file_table() {
-  if (file_table != nullptr) return 0;
+  if (entries != nullptr) return 0;
   std::uint32_t files = size_settings[SIZE_NUMBER_OF_FILES].current;
   if (files > 10000) files = 10000;  // far above the setting's maximum; bounds the table
-  file_table = new (std::nothrow) file_entry[files + 2];
-  if (file_table == nullptr) return report_error(err_unable_to_allocate_storage_for_192);
+  entries = new (std::nothrow) file_entry[files + 2];
+  if (entries == nullptr) return report_error(err_unable_to_allocate_storage_for_192);
+  file_table = entries;
   number_of_files = static_cast<std::int32_t>(files);
   print_string_channel = number_of_files + 1;
 
-  file_entry& screen = file_table[0];
+  file_entry& screen = entries[0];
   screen.mode = FILE_MODE_OUTPUT;
   screen.width = screen_line_width;
-  screen.zone_width = default_zone_width;
+  screen.line.zone_width = default_zone_width;
   screen.line_buffer = screen_line_buffer;
   screen.line_buffer_size = screen_line_buffer_size;
   reset_print_channel(0);
 
-  file_entry& target = file_table[print_string_channel];
+  file_entry& target = entries[print_string_channel];
   target.mode = FILE_MODE_OUTPUT;
   target.width = string_target_width;
-  target.zone_width = default_zone_width;
+  target.line.zone_width = default_zone_width;
   target.line_buffer = string_target_line_buffer;
   target.line_buffer_size = string_target_buffer_size;
   reset_print_channel(print_string_channel);

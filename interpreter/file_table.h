@@ -26,42 +26,55 @@ constexpr std::uint32_t line_buffer_margin = 300;  // a file's buffer is record 
 
 struct serial_port_settings;  // owned by the serial-port code
 
+// What the statements change on an open channel while it stays open: the
+// output line being built, the read position of the line being read, the
+// records last moved, a serial byte kept by a probe. The rest of an entry
+// (what is open, how, its buffer) changes only through this file's
+// functions, so the statements see entries read-only, with this part
+// writable.
+struct channel_line_state {
+  std::uint32_t line_continues = 0;  // PRINT: the line stays open after the statement
+  std::int32_t column = 0;           // output column (RANDOM: bytes in the record)
+  std::int32_t tab_target = -1;      // column the next item is padded to; -1 none
+  std::int32_t buffer_length = 0;    // bytes of the output line held in the buffer
+  std::int32_t zone_width = default_zone_width;
+  const char* position = nullptr;    // next value for INPUT #
+  std::uint32_t line_pending = 0;    // INPUT #: a line is in the buffer
+  std::int32_t last_get_record = 0;
+  std::int32_t last_put_record = 0;
+  unsigned char pending_byte = 0;    // serial byte kept by a probe
+  std::uint32_t has_pending_byte = 0;
+};
+
 // One channel.
 struct file_entry {
   std::uint32_t handle = 0;        // 0 = closed; non-zero while open (the object is below)
   FILE* stream = nullptr;          // modes 0, 1, 3
   int descriptor = -1;             // modes 2, 5, 6 and the serial port (4)
   std::uint32_t mode = FILE_MODE_OUTPUT;
-  std::uint32_t line_continues = 0;  // PRINT: the line stays open after the statement
   std::int32_t width = 0;            // line width / record length
-  std::int32_t column = 0;           // output column (RANDOM: bytes in the record)
-  std::int32_t tab_target = -1;      // column the next item is padded to; -1 none
-  std::int32_t buffer_length = 0;    // bytes held in line_buffer
-  std::int32_t zone_width = default_zone_width;
-  char* line_buffer = nullptr;       // the line being built, or the RANDOM record
+  char* line_buffer = nullptr;       // the line being built or read, or the RANDOM record
   std::uint32_t line_buffer_size = 0;  // bytes line_buffer holds (room for bounds checks)
-  const char* position = nullptr;          // next value for INPUT #
-  std::int32_t last_get_record = 0;
-  std::int32_t last_put_record = 0;
-  std::uint32_t line_pending = 0;    // INPUT #: a line is in the buffer
   double file_size = 0;              // bytes when opened; 0 for a port or unknown
   serial_port_settings* port_settings = nullptr;
   void* read_overlapped = nullptr;   // serial read state
   void* write_overlapped = nullptr;  // serial write state
-  unsigned char pending_byte = 0;    // serial byte kept by a probe
-  std::uint32_t has_pending_byte = 0;
   std::uint64_t opened_at = 0;       // file_table_generation when this file was opened
+  mutable channel_line_state line;   // the statements' working part (above)
 };
 
-extern file_entry* file_table;       // number_of_files + 2 entries
+// The table, read-only: number_of_files + 2 entries. Only file_table.cpp
+// opens, closes and replaces entries; the statements change an entry's
+// line (channel_line_state) and the bytes of its buffer.
+extern const file_entry* file_table;
 extern std::int32_t number_of_files;
 extern std::int32_t print_string_channel;  // number_of_files + 1
 
 // The file table's generation: every open and every close of a numbered
-// channel moves it (through file_table_note_open and file_table_note_close,
-// the only writers). A statement that took a channel and then evaluates
-// something that may run user code (a GOSUB-form function can CLOSE and
-// OPEN) holds a channel_ref and checks it before each use of the channel.
+// channel moves it (file_table_install and file_table_close, the only
+// writers). A statement that took a channel and then evaluates something
+// that may run user code (a GOSUB-form function can CLOSE and OPEN) holds a
+// channel_ref and checks it before each use of the channel.
 extern std::uint64_t file_table_generation;
 
 struct channel_ref {
@@ -81,9 +94,16 @@ inline bool channel_ref_valid(channel_ref& ref) {
   return ref.generation == file_table_generation || channel_ref_recheck(ref);
 }
 
-// Marks entry as just opened or just closed: moves the generation.
-void file_table_note_open(file_entry& entry);
-void file_table_note_close(file_entry& entry);
+// Puts opened (a file or port just opened, its buffer allocated with new[])
+// in place of the closed entry n and moves the generation. The table owns
+// the entry's objects from then on. false (nothing changed) when n is no
+// numbered channel or still open.
+bool file_table_install(int n, const file_entry& opened);
+
+// Closes entry n's file or port, frees its buffer, leaves the entry closed
+// and moves the generation. Returns false when closing a written stream
+// failed (its last text may be lost; the caller reports it), else true.
+bool file_table_close(int n);
 
 // Allocates the channel table from the NumberOfFiles size setting and sets up
 // the screen and string-target channels. Returns 0, or the negative result of

@@ -68,13 +68,6 @@ bool channel_is_file(int channel) {
   return file_table != nullptr && channel >= 1 && channel <= number_of_files;
 }
 
-void free_channel_buffer(file_entry& entry) {
-  delete[] entry.line_buffer;
-  entry.line_buffer = nullptr;
-  entry.line_buffer_size = 0;
-  entry.position = nullptr;
-}
-
 // Writes exactly length bytes to a descriptor, retrying short writes.
 bool write_all(int fd, const char* data, std::size_t length) {
   while (length > 0) {
@@ -267,8 +260,7 @@ int file_open(int function_form) {
   if (no_execute) return 0;
 
   if (!channel_is_file(open_file_number)) return open_fails(function_form, -2, err_invalid_file_number_for_open);
-  file_entry& entry = file_table[open_file_number];
-  if (entry.handle != 0) return open_fails(function_form, -3, err_file_number_in_use);
+  if (file_table[open_file_number].handle != 0) return open_fails(function_form, -3, err_file_number_in_use);
 
   std::int32_t length = open_record_length;
   if (length == 0) {
@@ -288,43 +280,39 @@ int file_open(int function_form) {
   if (buffer == nullptr) return open_fails(function_form, -4, err_could_not_allocate_buffer_for);
   std::memset(buffer, ' ', buffer_size);
 
-  entry.stream = nullptr;
-  entry.descriptor = -1;
-  if (!open_channel_object(entry, static_cast<std::uint32_t>(mode), path)) {
+  // The entry is made here and put in the table whole once its file is open.
+  file_entry opened;
+  if (!open_channel_object(opened, static_cast<std::uint32_t>(mode), path)) {
     delete[] buffer;
-    entry.stream = nullptr;
-    entry.descriptor = -1;
-    entry.mode = FILE_MODE_OUTPUT;
     if (mode == FILE_MODE_INPUT || mode == FILE_MODE_OUTPUT || mode == FILE_MODE_APPEND || mode == FILE_MODE_SERIAL)
       error_column = 0;  // the statement's column
     return open_fails(function_form, -5, err_open_file_failed);
   }
-
-  entry.handle = 1;
-  file_table_note_open(entry);
-  entry.mode = static_cast<std::uint32_t>(mode);
-  entry.line_continues = 0;
-  entry.width = length;
-  entry.tab_target = -1;
-  entry.column = 0;
-  entry.buffer_length = 0;
-  entry.zone_width = default_zone_width;
-  entry.line_buffer = buffer;
-  entry.line_buffer_size = buffer_size;
-  entry.line_buffer[0] = '\0';
-  entry.position = entry.line_buffer;
-  entry.line_pending = 0;
-  entry.last_get_record = 0;
-  entry.last_put_record = 0;
-  entry.file_size = 0;
+  opened.mode = static_cast<std::uint32_t>(mode);
+  opened.width = length;
+  opened.line_buffer = buffer;
+  opened.line_buffer_size = buffer_size;
+  opened.line_buffer[0] = '\0';
+  opened.line.position = opened.line_buffer;
   if (mode == FILE_MODE_RANDOM) {
     // The record buffer starts as a blank record.
-    std::memset(entry.line_buffer, ' ', static_cast<std::size_t>(length));
-    entry.line_buffer[length] = '\0';
+    std::memset(opened.line_buffer, ' ', static_cast<std::size_t>(length));
+    opened.line_buffer[length] = '\0';
   }
   if (mode != FILE_MODE_SERIAL) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) entry.file_size = static_cast<double>(info.st_size);
+    if (::stat(path.c_str(), &info) == 0) opened.file_size = static_cast<double>(info.st_size);
+  }
+  if (!file_table_install(open_file_number, opened)) {  // the number was found free above; nothing ran since
+    if (opened.stream != nullptr) {
+      std::fclose(opened.stream);
+    } else if (mode == FILE_MODE_SERIAL) {
+      serial_close(opened);
+    } else if (opened.descriptor >= 0) {
+      ::close(opened.descriptor);
+    }
+    delete[] buffer;
+    return open_fails(function_form, -3, err_file_number_in_use);
   }
   recount_open_files();
   return 0;
@@ -440,43 +428,20 @@ int func_open(expr_item* arguments, int count) {
 
 int file_close(int n) {
   if (!channel_is_file(n)) return report_error(err_invalid_file_number_for_close);
-  file_entry& entry = file_table[n];
+  const file_entry& entry = file_table[n];
   if (entry.handle == 0) return 0;
   int result = 0;
-  if ((entry.mode == FILE_MODE_OUTPUT || entry.mode == FILE_MODE_APPEND) && entry.buffer_length > 0) {
+  if ((entry.mode == FILE_MODE_OUTPUT || entry.mode == FILE_MODE_APPEND) && entry.line.buffer_length > 0) {
     // Text PRINTed with a trailing ";" is still in the line: write it as it is.
-    int saved = stmt_io.current_channel;
-    stmt_io.current_channel = n;
+    current_channel_scope on(n);
     result = print_end_line();
-    stmt_io.current_channel = saved;
   }
-  switch (entry.mode) {
-    case FILE_MODE_INPUT:
-    case FILE_MODE_OUTPUT:
-    case FILE_MODE_APPEND:
-      // Text written by PRINT # may still sit in the stream's buffer: a
-      // failure to write it out is reported, not lost silently.
-      if (entry.stream != nullptr && std::fclose(entry.stream) != 0 && entry.mode != FILE_MODE_INPUT && result >= 0)
-        result = report_error_message(err_error_on_input_file, "Error on output file.");
-      entry.stream = nullptr;
-      break;
-    case FILE_MODE_SERIAL:
-      serial_close(entry);
-      break;
-    default:
-      if (entry.descriptor >= 0) ::close(entry.descriptor);
-      entry.descriptor = -1;
-      break;
-  }
+  const bool is_written = entry.mode != FILE_MODE_INPUT;
+  // Text written by PRINT # may still sit in the stream's buffer: a failure
+  // to write it out is reported, not lost silently.
+  if (!file_table_close(n) && is_written && result >= 0)
+    result = report_error_message(err_error_on_input_file, "Error on output file.");
   if (static_cast<std::size_t>(n) < last_get_copies.size()) last_get_copies[static_cast<std::size_t>(n)].clear();
-  entry.handle = 0;
-  file_table_note_close(entry);
-  entry.line_continues = 0;
-  entry.column = 0;
-  entry.buffer_length = 0;
-  entry.tab_target = -1;
-  entry.line_pending = 0;
-  free_channel_buffer(entry);
   recount_open_files();
   return result < 0 ? result : 0;
 }
@@ -532,7 +497,7 @@ namespace {
 
 // Validates a record number and seeks to it; the record as an int or a
 // negative reported code.
-int seek_record(file_entry& entry, double record) {
+int seek_record(const file_entry& entry, double record) {
   std::int32_t r = 0;
   if (!double_to_int_in(record, 1, max_record_number, r)) return report_error(err_invalid_record_number);
   off_t offset = static_cast<off_t>(r - 1) * static_cast<off_t>(entry.width);
@@ -571,7 +536,7 @@ int record_statement(int put) {
   if (!channel_ref_valid(frame.channel())) return report_error(err_file_number_does_not_represent);
   if (!random_channel(channel)) return report_error(err_file_was_opened_with_different);
   const file_entry& entry = file_table[channel];
-  if (!given) record = static_cast<double>(put ? entry.last_put_record : entry.last_get_record) + 1.0;
+  if (!given) record = static_cast<double>(put ? entry.line.last_put_record : entry.line.last_get_record) + 1.0;
   return put ? random_put_record(channel, record) : random_get_record(channel, record);
 }
 
@@ -579,7 +544,7 @@ int record_statement(int put) {
 
 int random_get_record(int channel, double record) {
   if (!random_channel(channel)) return report_error(err_file_was_opened_with_different);
-  file_entry& entry = file_table[channel];
+  const file_entry& entry = file_table[channel];
   int r = seek_record(entry, record);
   if (r < 0) return r;
   const std::size_t length = static_cast<std::size_t>(entry.width);
@@ -593,9 +558,9 @@ int random_get_record(int channel, double record) {
   last_get_copies[static_cast<std::size_t>(channel)].assign(entry.line_buffer, static_cast<std::size_t>(got));
   char* zero = static_cast<char*>(std::memchr(entry.line_buffer, '\0', length));
   if (zero != nullptr) std::memset(zero, ' ', static_cast<std::size_t>(entry.line_buffer + length - zero));
-  entry.last_get_record = r;
-  entry.position = entry.line_buffer;
-  entry.line_pending = 0;
+  entry.line.last_get_record = r;
+  entry.line.position = entry.line_buffer;
+  entry.line.line_pending = 0;
   return 0;
 }
 
@@ -606,21 +571,19 @@ std::string_view last_get_record_bytes(int channel) {
 
 int random_put_record(int channel, double record) {
   if (!random_channel(channel)) return report_error(err_file_was_opened_with_different);
-  file_entry& entry = file_table[channel];
-  if (entry.column > 0) {
+  const file_entry& entry = file_table[channel];
+  if (entry.line.column > 0) {
     // Text PRINTed into the record since the last PUT: pad it to the length.
-    int saved = stmt_io.current_channel;
-    stmt_io.current_channel = channel;
-    entry.line_continues = 0;
+    current_channel_scope on(channel);
+    entry.line.line_continues = 0;
     int result = print_end_line();
-    stmt_io.current_channel = saved;
     if (result < 0) return result;
   }
   int r = seek_record(entry, record);
   if (r < 0) return r;
   if (!write_all(entry.descriptor, entry.line_buffer, static_cast<std::size_t>(entry.width)))
     return report_error(err_random_file_write_error);
-  entry.last_put_record = r;
+  entry.line.last_put_record = r;
   return 0;
 }
 
@@ -821,10 +784,10 @@ int func_eof(expr_item* arguments, int count) {
   std::uint32_t mode = file_table[channel].mode;
   if (mode != FILE_MODE_INPUT && mode != FILE_MODE_RANDOM && mode != FILE_MODE_INPUT_BINARY)
     return report_error(err_file_not_open_for_input);
-  int saved = stmt_io.current_channel;
-  stmt_io.current_channel = channel;
-  result = file_input(line_flag, 1);
-  stmt_io.current_channel = saved;
+  {
+    current_channel_scope on(channel);
+    result = file_input(line_flag, 1);
+  }
   if (result < 0) return result;
   return result_double(input_value_kind == 0 ? -1.0 : 0.0);
 }
@@ -834,7 +797,7 @@ int func_input(expr_item* arguments, int count) {
   int channel = 0;
   int result = file_function_channel(arguments[0], channel);
   if (result < 0) return result;
-  file_entry& entry = file_table[channel];
+  const file_entry& entry = file_table[channel];
   if (entry.mode == FILE_MODE_SERIAL) {
     serial_eof_probe = 1;
     result = serial_read_line(entry);
@@ -843,10 +806,10 @@ int func_input(expr_item* arguments, int count) {
     return result_double(result);
   }
   if (entry.mode != FILE_MODE_INPUT) return report_error(err_file_not_open_for_input);
-  int saved = stmt_io.current_channel;
-  stmt_io.current_channel = channel;
-  result = file_input(0, 1);
-  stmt_io.current_channel = saved;
+  {
+    current_channel_scope on(channel);
+    result = file_input(0, 1);
+  }
   if (result < 0) return result;
   switch (input_value_kind) {
     case ITEM_STRING: return result_double(1);

@@ -69,7 +69,7 @@ void set_accumulator(std::string_view text) {
   string_accumulator_length = static_cast<std::int32_t>(n);
 }
 
-file_entry& channel_entry() { return file_table[stmt_io.current_channel]; }
+const file_entry& channel_entry() { return file_table[stmt_io.current_channel]; }
 
 // ---- showing the text after an input error ----
 
@@ -171,7 +171,7 @@ int store_line_target(const line_target& target) {
 
 // Reads one line of the current channel's text file into its buffer (at
 // most the record length), line end removed. 0, or a negative reported code.
-int read_file_line(file_entry& entry, int probe) {
+int read_file_line(const file_entry& entry, int probe) {
   if (entry.stream == nullptr) return probe ? 1 : report_error(err_end_file_on_input);
   int capacity = entry.width + 1;
   if (static_cast<std::uint32_t>(capacity) > entry.line_buffer_size) capacity = static_cast<int>(entry.line_buffer_size);
@@ -182,7 +182,7 @@ int read_file_line(file_entry& entry, int probe) {
       return report_error(err_error_on_input_file);
     }
     entry.line_buffer[0] = '\0';
-    entry.position = entry.line_buffer;
+    entry.line.position = entry.line_buffer;
     return probe ? 1 : report_error(err_end_file_on_input);
   }
   std::size_t n = std::strlen(entry.line_buffer);
@@ -192,8 +192,8 @@ int read_file_line(file_entry& entry, int probe) {
     if (n > 0 && (entry.line_buffer[n - 1] == '\r' || entry.line_buffer[n - 1] == '\n')) --n;
   }
   entry.line_buffer[n] = '\0';
-  entry.position = entry.line_buffer;
-  entry.line_pending = 1;
+  entry.line.position = entry.line_buffer;
+  entry.line.line_pending = 1;
   return 0;
 }
 
@@ -207,7 +207,7 @@ int read_long_record(char** text, std::uint32_t& length) {
   if (code != 0) return report_error(code);
   if (stmt_io.current_channel < 1 || stmt_io.current_channel > number_of_files || channel_entry().stream == nullptr)
     return report_error(err_error_on_input_file);  // the pieces can only come from a text file
-  file_entry& entry = channel_entry();
+  const file_entry& entry = channel_entry();
 
   char* buffer = static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));
   if (buffer == nullptr) return report_error(err_rizozira_memory_allocation_failed);
@@ -218,7 +218,7 @@ int read_long_record(char** text, std::uint32_t& length) {
   auto fail = [&](int result) {
     saved.restore();
     std::free(buffer);
-    entry.position = entry.line_buffer + std::strlen(entry.line_buffer);
+    entry.line.position = entry.line_buffer + std::strlen(entry.line_buffer);
     return result;
   };
   while (have < length) {
@@ -246,11 +246,11 @@ int read_long_record(char** text, std::uint32_t& length) {
       ++scan_pointer;
       skip_blanks();
     }
-    entry.position = scan_pointer;
+    entry.line.position = scan_pointer;
   }
   saved.restore();
   buffer[length] = '\0';
-  entry.line_pending = 0;
+  entry.line.line_pending = 0;
   *text = buffer;
   return 0;
 }
@@ -310,7 +310,7 @@ int store_value(const expr_item& variable, const line_target& target, int value_
         std::free(text);
         if (r < 0) return r;
         value_type = ITEM_LONG;
-        *position = channel_entry().position;
+        *position = channel_entry().line.position;
       }
       int r = result_to_long(value_type, report);
       if (r < 0) return r;  // in a dialog: the unreported code, for its message box
@@ -326,7 +326,7 @@ int store_value(const expr_item& variable, const line_target& target, int value_
       int r = file_input_long_text(variable.array, &text);
       std::free(text);
       if (r < 0) return r;
-      *position = channel_entry().position;
+      *position = channel_entry().line.position;
       return ITEM_STRING_ARRAY;
     }
     default: {
@@ -521,9 +521,9 @@ int read_input_line() {
     std::memcpy(input_line, buffer, count);
     input_line[count] = '\0';
     if (file_table != nullptr) {
-      file_table[0].column = 0;
-      file_table[0].buffer_length = 0;
-      file_table[0].tab_target = -1;
+      file_table[0].line.column = 0;
+      file_table[0].line.buffer_length = 0;
+      file_table[0].line.tab_target = -1;
     }
   } else {
     controls_reply_box_ready();
@@ -547,8 +547,8 @@ namespace {
 int print_prompt(const std::string& prompt) {
   if (no_execute || prescan_mode || file_table == nullptr) return 0;
   stmt_io.current_channel = 0;
-  file_table[0].tab_target = 0;
-  file_table[0].line_continues = 1;
+  file_table[0].line.tab_target = 0;
+  file_table[0].line.line_continues = 1;
   set_accumulator(prompt);
   int r = print_item(ITEM_STRING, 0);
   if (r < 0) return r;
@@ -585,17 +585,17 @@ int keyboard_input(int line_flag) {
     if (!console_mode) controls_input_wait(true);
     r = read_input_line();
     if (!console_mode) controls_input_wait(false);
-    if (file_table != nullptr) file_table[0].tab_target = -1;
+    if (file_table != nullptr) file_table[0].line.tab_target = -1;
     if (r < 0) return r;
     if (!console_mode && !no_execute) {
       print_text(input_line);
       if (!keep_line_open) print_text("\n");
       if (file_table != nullptr) {
         if (keep_line_open) {
-          file_table[0].column += static_cast<std::int32_t>(std::strlen(input_line));
+          file_table[0].line.column += static_cast<std::int32_t>(std::strlen(input_line));
         } else {
-          file_table[0].column = 0;
-          file_table[0].buffer_length = 0;
+          file_table[0].line.column = 0;
+          file_table[0].line.buffer_length = 0;
         }
       }
     }
@@ -625,7 +625,7 @@ int keyboard_input(int line_flag) {
 
 // LINE INPUT # from an input-binary file: raw bytes with escapes.
 int binary_line_input(const line_target& target) {
-  file_entry& entry = channel_entry();
+  const file_entry& entry = channel_entry();
   char bytes[binary_record_bytes_max];
   std::size_t want = static_cast<std::size_t>(entry.width);
   if (want > sizeof bytes) want = sizeof bytes;
@@ -665,7 +665,7 @@ int file_input(int line_flag, int probe_flag) {
   }
   if (stmt_io.current_channel < 1 || stmt_io.current_channel > number_of_files || file_table[stmt_io.current_channel].handle == 0)
     return report_error(err_file_number_does_not_represent);
-  file_entry& entry = channel_entry();
+  const file_entry& entry = channel_entry();
   // The variables' subscripts may run functions that close the file or open
   // another one on its number: the list checks the channel after each one.
   channel_ref source = channel_ref_take(stmt_io.current_channel);
@@ -676,8 +676,8 @@ int file_input(int line_flag, int probe_flag) {
   bool serial_line_read = false;
   if (serial && !probe_flag) {
     entry.line_buffer[0] = '\0';
-    entry.position = entry.line_buffer;
-    entry.line_pending = 0;
+    entry.line.position = entry.line_buffer;
+    entry.line.line_pending = 0;
   }
 
   line_target target;
@@ -702,25 +702,25 @@ int file_input(int line_flag, int probe_flag) {
   for (;;) {
     bool need_line = false;
     if (line_flag) {
-      if (*entry.position == '\0' && !entry.line_pending) {
+      if (*entry.line.position == '\0' && !entry.line.line_pending) {
         need_line = true;
       } else if (probe_flag) {
         input_value_kind = ITEM_STRING;
         break;
       } else {
-        std::size_t rest = std::strlen(entry.position);
+        std::size_t rest = std::strlen(entry.line.position);
         if (rest > max_string_length) rest = max_string_length;
-        set_accumulator(std::string_view(entry.position, rest));
-        entry.position += rest;
-        entry.line_pending = 0;
+        set_accumulator(std::string_view(entry.line.position, rest));
+        entry.line.position += rest;
+        entry.line.line_pending = 0;
         result = store_line_target(target);
         break;
       }
     } else {
-      entry.line_pending = 0;
+      entry.line.line_pending = 0;
       // The position stays the channel's own: an INPUT # of the same file
       // run by a variable's function reads on from it, and this one after it.
-      int r = assign_input_items(entry.line_buffer, &entry.position, probe_flag, INPUT_MODE_FILE, &list);
+      int r = assign_input_items(entry.line_buffer, &entry.line.position, probe_flag, INPUT_MODE_FILE, &list);
       if (r < 0) {
         result = r;
         break;
@@ -748,8 +748,8 @@ int file_input(int line_flag, int probe_flag) {
         break;
       }
       serial_line_read = true;
-      entry.position = entry.line_buffer;
-      entry.line_pending = 1;
+      entry.line.position = entry.line_buffer;
+      entry.line.line_pending = 1;
       continue;
     }
     int r = read_file_line(entry, probe_flag);
@@ -763,7 +763,7 @@ int file_input(int line_flag, int probe_flag) {
     }
   }
   if (probe_flag) scan_pointer = saved_pointer;
-  if (serial) entry.column = 0;
+  if (serial) entry.line.column = 0;
   if (!probe_flag && result >= 0) skip_rest_of_statement();
   return result;
 }

@@ -55,22 +55,22 @@ void set_format(const char* text) {
 
 // Appends bytes to the open line (RANDOM: into the record at the column).
 // The widths keep every line inside its buffer; anything beyond is cut.
-void append_to_line(file_entry& f, std::string_view text) {
+void append_to_line(const file_entry& f, std::string_view text) {
   if (f.line_buffer == nullptr) return;
   std::uint32_t room = line_buffer_room(f);
   std::uint32_t at = static_cast<std::uint32_t>(f.mode == FILE_MODE_RANDOM && is_file_channel(stmt_io.current_channel)
-                                                    ? f.column
-                                                    : f.buffer_length);
+                                                    ? f.line.column
+                                                    : f.line.buffer_length);
   if (at + 1 >= room) return;
   std::size_t n = text.size();
   if (at + n + 1 > room) n = room - at - 1;
   std::memcpy(f.line_buffer + at, text.data(), n);
-  f.buffer_length = static_cast<std::int32_t>(at + n);
-  f.line_buffer[f.buffer_length] = 0;
+  f.line.buffer_length = static_cast<std::int32_t>(at + n);
+  f.line_buffer[f.line.buffer_length] = 0;
 }
 
-void empty_line_buffer(file_entry& f) {
-  f.buffer_length = 0;
+void empty_line_buffer(const file_entry& f) {
+  f.line.buffer_length = 0;
   if (f.line_buffer != nullptr) f.line_buffer[0] = 0;
 }
 
@@ -89,12 +89,12 @@ int assign_string_target(std::string_view text) {
 
 // Writes the channel's line buffer out: a serial line, or text to the screen
 // or a file. The buffer is emptied.
-int flush_line(file_entry& f) {
+int flush_line(const file_entry& f) {
   int result = 0;
   if (f.mode == FILE_MODE_SERIAL && is_file_channel(stmt_io.current_channel)) {
     result = serial_write_line(f);
   } else if (f.line_buffer != nullptr) {
-    result = write_channel_text(std::string_view(f.line_buffer, static_cast<std::size_t>(f.buffer_length)));
+    result = write_channel_text(std::string_view(f.line_buffer, static_cast<std::size_t>(f.line.buffer_length)));
   }
   empty_line_buffer(f);
   return result;
@@ -104,20 +104,20 @@ int flush_line(file_entry& f) {
 // The screen gets no line end after a full 80-column line (the output box
 // breaks it), a file always does. The string target takes the text so far
 // and drops the rest of the statement's line.
-int break_line(file_entry& f, bool always_line_end) {
+int break_line(const file_entry& f, bool always_line_end) {
   if (is_string_channel(stmt_io.current_channel)) {
     if (!stmt_io.print_string_assigned) {
-      int result = assign_string_target(std::string_view(f.line_buffer, static_cast<std::size_t>(f.buffer_length)));
+      int result = assign_string_target(std::string_view(f.line_buffer, static_cast<std::size_t>(f.line.buffer_length)));
       if (result < 0) return result;
     }
     stmt_io.print_string_assigned = 1;
     empty_line_buffer(f);
   } else {
-    if (always_line_end || is_file_channel(stmt_io.current_channel) || f.column != f.width) append_to_line(f, "\n");
+    if (always_line_end || is_file_channel(stmt_io.current_channel) || f.line.column != f.width) append_to_line(f, "\n");
     int result = flush_line(f);
     if (result < 0) return result;
   }
-  f.column = 0;
+  f.line.column = 0;
   return 0;
 }
 
@@ -162,10 +162,10 @@ std::string joined_string_array() {
 
 // WRITE of a long number or a whole string array: a "Length=N" header line,
 // then the digits in quoted pieces; the last piece stays in the open line.
-int write_long_record(file_entry& f, const std::string& text) {
+int write_long_record(const file_entry& f, const std::string& text) {
   std::int32_t w = f.width < 80 ? f.width : 80;
   if (w < 3) w = 3;
-  if (f.column != 0) {
+  if (f.line.column != 0) {
     if (int r = break_line(f, true); r < 0) return r;
   }
   char header[40];
@@ -182,7 +182,7 @@ int write_long_record(file_entry& f, const std::string& text) {
   }
   std::string last = "\"" + text.substr(at) + "\"";
   append_to_line(f, last);
-  f.column = static_cast<std::int32_t>(last.size());
+  f.line.column = static_cast<std::int32_t>(last.size());
   return 0;
 }
 
@@ -213,7 +213,7 @@ int write_channel_text(std::string_view text) {
     return 0;
   }
   if (!is_file_channel(stmt_io.current_channel) || file_table == nullptr) return report_error(err_file_number_1_and_number);
-  file_entry& f = file_table[stmt_io.current_channel];
+  const file_entry& f = file_table[stmt_io.current_channel];
   if (f.handle == 0 || f.stream == nullptr) return report_error(err_invalid_file_number);
   if (f.mode != FILE_MODE_OUTPUT && f.mode != FILE_MODE_APPEND) return report_error(err_file_was_opened_with_different);
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f.stream) != text.size())
@@ -324,12 +324,12 @@ void load_printtabs() {
     if (value >= 1 && value < 80) zone = value;
   }
   if (!(zone >= 1 && zone < 80)) zone = default_zone_width;
-  file_table[stmt_io.current_channel].zone_width = static_cast<std::int32_t>(zone);
+  file_table[stmt_io.current_channel].line.zone_width = static_cast<std::int32_t>(zone);
 }
 
 int print_item(int type, int write_flag) {
   if (!channel_in_range(stmt_io.current_channel)) return report_error(err_file_number_1_and_number);
-  file_entry& f = file_table[stmt_io.current_channel];
+  const file_entry& f = file_table[stmt_io.current_channel];
   bool random = f.mode == FILE_MODE_RANDOM && is_file_channel(stmt_io.current_channel);
   bool serial = f.mode == FILE_MODE_SERIAL && is_file_channel(stmt_io.current_channel);
   bool string_target = is_string_channel(stmt_io.current_channel);
@@ -366,7 +366,7 @@ int print_item(int type, int write_flag) {
   }
 
   // A TAB to the left of the column starts a new line.
-  if (f.tab_target >= 0 && f.tab_target < f.column) {
+  if (f.line.tab_target >= 0 && f.line.tab_target < f.line.column) {
     if (random) return report_error(err_attempt_to_read_write_beyond);
     if (serial) return report_error(err_attempt_to_read_write_beyond_318);
     if (int r = break_line(f, true); r < 0) return r;
@@ -375,34 +375,34 @@ int print_item(int type, int write_flag) {
 
   if (long_record) {
     int r = write_long_record(f, text);
-    f.tab_target = -1;
+    f.line.tab_target = -1;
     return r;
   }
 
   std::int32_t padding = 0;
-  if (write_flag || f.line_continues == 1) {
-    if (f.tab_target >= f.column) padding = f.tab_target - f.column;
-  } else if (f.zone_width > 0 && f.column % f.zone_width != 0) {
-    padding = f.zone_width - f.column % f.zone_width;
+  if (write_flag || f.line.line_continues == 1) {
+    if (f.line.tab_target >= f.line.column) padding = f.line.tab_target - f.line.column;
+  } else if (f.line.zone_width > 0 && f.line.column % f.line.zone_width != 0) {
+    padding = f.line.zone_width - f.line.column % f.line.zone_width;
   }
-  bool comma = write_flag && f.column != 0;
-  std::int64_t needed = static_cast<std::int64_t>(f.column) + padding + static_cast<std::int64_t>(text.size()) + (comma ? 1 : 0);
+  bool comma = write_flag && f.line.column != 0;
+  std::int64_t needed = static_cast<std::int64_t>(f.line.column) + padding + static_cast<std::int64_t>(text.size()) + (comma ? 1 : 0);
   if (needed > f.width) {
     if (random) return report_error(err_attempt_to_read_write_beyond);
     if (serial) return report_error(err_attempt_to_read_write_beyond_318);
-    if (f.column > 0) {
+    if (f.line.column > 0) {
       if (int r = break_line(f, false); r < 0) return r;
     }
     comma = false;
   } else {
     if (comma) {
       append_to_line(f, ",");
-      ++f.column;
+      ++f.line.column;
     }
     append_to_line(f, std::string(static_cast<std::size_t>(padding), ' '));
-    f.column += padding;
+    f.line.column += padding;
   }
-  f.tab_target = -1;
+  f.line.tab_target = -1;
 
   std::string_view rest = text;
   if (static_cast<std::int64_t>(rest.size()) > f.width && f.width > 0) {
@@ -422,61 +422,61 @@ int print_item(int type, int write_flag) {
         rest.remove_prefix(width);
       }
     }
-    f.column = 0;
+    f.line.column = 0;
   }
   append_to_line(f, rest);
-  f.column += static_cast<std::int32_t>(rest.size());
-  if (type == ITEM_DOUBLE && !write_flag && f.column < f.width) {
+  f.line.column += static_cast<std::int32_t>(rest.size());
+  if (type == ITEM_DOUBLE && !write_flag && f.line.column < f.width) {
     append_to_line(f, " ");
-    ++f.column;
+    ++f.line.column;
   }
-  while (f.width > 0 && f.column > f.width) f.column -= f.width;
+  while (f.width > 0 && f.line.column > f.width) f.line.column -= f.width;
   return 0;
 }
 
 int print_end_line() {
   if (!channel_in_range(stmt_io.current_channel)) return report_error(err_file_number_1_and_number);
-  file_entry& f = file_table[stmt_io.current_channel];
+  const file_entry& f = file_table[stmt_io.current_channel];
   bool random = f.mode == FILE_MODE_RANDOM && is_file_channel(stmt_io.current_channel);
   bool string_target = is_string_channel(stmt_io.current_channel);
 
-  if (f.line_continues == 0) {
+  if (f.line.line_continues == 0) {
     if (random) {
-      if (f.line_buffer != nullptr && f.column < f.width) {
+      if (f.line_buffer != nullptr && f.line.column < f.width) {
         std::uint32_t room = line_buffer_room(f);
         std::int32_t end = static_cast<std::uint32_t>(f.width) < room ? f.width : static_cast<std::int32_t>(room) - 1;
-        if (f.column < end) std::memset(f.line_buffer + f.column, ' ', static_cast<std::size_t>(end - f.column));
+        if (f.line.column < end) std::memset(f.line_buffer + f.line.column, ' ', static_cast<std::size_t>(end - f.line.column));
         if (end >= 0) f.line_buffer[end] = 0;
-        f.buffer_length = end;
+        f.line.buffer_length = end;
       }
     } else if (!string_target) {
       append_to_line(f, "\n");
     }
-    f.column = 0;
-  } else if (is_file_channel(stmt_io.current_channel) && !random && f.column == f.width) {
+    f.line.column = 0;
+  } else if (is_file_channel(stmt_io.current_channel) && !random && f.line.column == f.width) {
     append_to_line(f, "\n");
-    f.column = 0;
+    f.line.column = 0;
   }
   if (random) return 0;
 
   if (string_target) {
     if (!stmt_io.print_string_assigned) {
-      int r = assign_string_target(std::string_view(f.line_buffer, static_cast<std::size_t>(f.buffer_length)));
+      int r = assign_string_target(std::string_view(f.line_buffer, static_cast<std::size_t>(f.line.buffer_length)));
       if (r < 0) return r;
-      if (f.line_continues == 0) empty_line_buffer(f);
+      if (f.line.line_continues == 0) empty_line_buffer(f);
     } else {
       empty_line_buffer(f);
     }
-    if (f.line_continues == 0) stmt_io.print_string_assigned = 0;
+    if (f.line.line_continues == 0) stmt_io.print_string_assigned = 0;
     return 0;
   }
   int result = flush_line(f);
-  if (stmt_io.current_channel == 0 && f.column == f.width) f.column = 0;
+  if (stmt_io.current_channel == 0 && f.line.column == f.width) f.line.column = 0;
   return result < 0 ? result : 0;
 }
 
 int file_print_binary() {
-  file_entry& f = file_table[stmt_io.current_channel];
+  const file_entry& f = file_table[stmt_io.current_channel];
   if (peek_nonblank() == ',') return report_error_here(err_too_many_parameters);
   std::string raw;
   const char* s = string_accumulator;
@@ -506,19 +506,17 @@ int file_print_binary() {
 }
 
 int print_screen_item_line(std::string_view text) {
-  int saved_channel = stmt_io.current_channel;
-  stmt_io.current_channel = 0;
-  file_entry& screen = file_table[0];
+  current_channel_scope on_screen(0);
+  const file_entry& screen = file_table[0];
   empty_line_buffer(screen);
-  if (screen.line_continues == 0) screen.tab_target = -1;
+  if (screen.line.line_continues == 0) screen.line.tab_target = -1;
   std::size_t n = text.size() < string_accumulator_size - 1 ? text.size() : string_accumulator_size - 1;
   std::memcpy(string_accumulator, text.data(), n);
   string_accumulator[n] = 0;
   string_accumulator_length = static_cast<std::int32_t>(n);
   int result = print_item(ITEM_STRING, 0);
-  screen.line_continues = 0;
+  screen.line.line_continues = 0;
   if (result >= 0) result = print_end_line();
-  stmt_io.current_channel = saved_channel;
   return result;
 }
 
@@ -526,17 +524,17 @@ namespace {
 
 // The line a PRINT or WRITE starts on channel f: a RANDOM file's record
 // blank from its start, any other file's finished text written out.
-void start_print_line(file_entry& f) {
+void start_print_line(const file_entry& f) {
   const bool random = f.mode == FILE_MODE_RANDOM && is_file_channel(stmt_io.current_channel);
   if (!random) {
     if (!is_string_channel(stmt_io.current_channel)) empty_line_buffer(f);
-  } else if (f.column == 0 && f.line_buffer != nullptr) {
+  } else if (f.line.column == 0 && f.line_buffer != nullptr) {
     std::uint32_t room = line_buffer_room(f);
     std::int32_t end = static_cast<std::uint32_t>(f.width) < room ? f.width : static_cast<std::int32_t>(room) - 1;
     if (end > 0) std::memset(f.line_buffer, ' ', static_cast<std::size_t>(end));
-    f.buffer_length = 0;
+    f.line.buffer_length = 0;
   }
-  if (f.line_continues == 0) f.tab_target = -1;
+  if (f.line.line_continues == 0) f.line.tab_target = -1;
 }
 
 // PRINT's USING format, when the items start with it: the format set and
@@ -575,7 +573,7 @@ int print_statement(int write) {
   frame.take_channel(channel, channel_use::writes);
   load_printformat();
   load_printtabs();
-  file_entry& f = file_table[stmt_io.current_channel];
+  const file_entry& f = file_table[stmt_io.current_channel];
   if (!no_execute) start_print_line(f);
 
   stmt_io.format.using_active = 0;
@@ -588,7 +586,7 @@ int print_statement(int write) {
   int items = 0;
   int result = 0;
   for (;;) {
-    if (!no_execute && f.line_continues == 0) f.tab_target = -1;
+    if (!no_execute && f.line.line_continues == 0) f.line.tab_target = -1;
     const char* at = scan_pointer;
     expr_item peek;
     int kind = 0;
@@ -629,8 +627,8 @@ int print_statement(int write) {
       if (!channel_ref_valid(frame.channel())) return report_error_at(peek.column, err_file_number_does_not_represent);
       if (!no_execute && type == ITEM_DOUBLE) {
         double column = std::trunc(double_accumulator) - 1;
-        f.tab_target = (column >= -1 && column <= 32767) ? static_cast<std::int32_t>(column) : -1;
-        f.line_continues = f.tab_target >= 0 ? 1 : 0;
+        f.line.tab_target = (column >= -1 && column <= 32767) ? static_cast<std::int32_t>(column) : -1;
+        f.line.line_continues = f.line.tab_target >= 0 ? 1 : 0;
       }
       ++items;
       if (!no_execute) {
@@ -653,11 +651,11 @@ int print_statement(int write) {
     ++items;
     if (!no_execute) {
       if (int r = print_item(type, write); r < 0) return r;
-      f.line_continues = (scan_pointer > at && scan_pointer[-1] == ';') ? 1 : 0;
+      f.line.line_continues = (scan_pointer > at && scan_pointer[-1] == ';') ? 1 : 0;
     }
   }
   if (!no_execute) {
-    if (items == 0) f.line_continues = 0;
+    if (items == 0) f.line.line_continues = 0;
     result = print_end_line();
   }
   stmt_io.print_to_string = 0;

@@ -327,8 +327,8 @@ int prescan_program() {
   data_count = 0;
   reset_run_flags();
   if (file_table != nullptr) {
-    file_table[0].line_continues = 0;
-    file_table[0].column = 0;
+    file_table[0].line.line_continues = 0;
+    file_table[0].line.column = 0;
   }
   prescan_mode = 1;
   no_execute = 1;

@@ -31,9 +31,9 @@ std::int32_t line_limit(const file_entry& entry) {
   return limit < room ? limit : room;
 }
 
-void end_line(file_entry& entry, std::int32_t length) {
+void end_line(const file_entry& entry, std::int32_t length) {
   entry.line_buffer[length] = 0;
-  entry.buffer_length = length;
+  entry.line.buffer_length = length;
 }
 
 }  // namespace
@@ -50,8 +50,8 @@ std::string serial_device_path(const std::string& port_name) {
 
 std::uint32_t serial_open_port(file_entry& entry, const char* port_name, const serial_line_settings& settings) {
   entry.mode = FILE_MODE_SERIAL;
-  entry.has_pending_byte = 0;
-  entry.pending_byte = 0;
+  entry.line.has_pending_byte = 0;
+  entry.line.pending_byte = 0;
   if (!port_name || !*port_name) return 0;
   serial_port_settings* kept = new (std::nothrow) serial_port_settings;
   if (!kept) return 0;
@@ -78,7 +78,7 @@ std::uint32_t serial_open(file_entry& entry, const char* port_name) {
   return handle;
 }
 
-int serial_read_line(file_entry& entry) {
+int serial_read_line(const file_entry& entry) {
   bool probe = serial_eof_probe != 0;
   if (entry.descriptor < 0 || !entry.line_buffer) return report_error(err_serial_i_o_error);
   std::int32_t limit = line_limit(entry);
@@ -87,11 +87,11 @@ int serial_read_line(file_entry& entry) {
   bool have_byte = false;
   unsigned char byte = 0;
 
-  if (entry.has_pending_byte) {
+  if (entry.line.has_pending_byte) {
     if (probe) return 1;
-    byte = entry.pending_byte;
-    entry.has_pending_byte = 0;
-    entry.pending_byte = 0;
+    byte = entry.line.pending_byte;
+    entry.line.has_pending_byte = 0;
+    entry.line.pending_byte = 0;
     have_byte = true;
   }
   for (;;) {
@@ -112,8 +112,8 @@ int serial_read_line(file_entry& entry) {
     }
     have_byte = false;
     if (probe) {
-      entry.pending_byte = byte;
-      entry.has_pending_byte = 1;
+      entry.line.pending_byte = byte;
+      entry.line.has_pending_byte = 1;
       return 1;
     }
     if (byte == '\n') {
@@ -132,11 +132,11 @@ int serial_read_line(file_entry& entry) {
   }
 }
 
-int serial_write_line(file_entry& entry) {
+int serial_write_line(const file_entry& entry) {
   if (entry.descriptor < 0) return report_error(err_serial_i_o_error);
   std::string text;
-  if (entry.line_buffer && entry.buffer_length > 0) {
-    std::size_t n = static_cast<std::size_t>(entry.buffer_length);
+  if (entry.line_buffer && entry.line.buffer_length > 0) {
+    std::size_t n = static_cast<std::size_t>(entry.line.buffer_length);
     if (entry.line_buffer_size && n > entry.line_buffer_size) n = entry.line_buffer_size;
     text.assign(entry.line_buffer, n);
   }
@@ -167,8 +167,8 @@ void serial_release(file_entry& entry) {
   entry.write_overlapped = nullptr;
   if (entry.descriptor >= 0) serial_port_close(entry.descriptor);
   entry.descriptor = -1;
-  entry.has_pending_byte = 0;
-  entry.pending_byte = 0;
+  entry.line.has_pending_byte = 0;
+  entry.line.pending_byte = 0;
   entry.handle = 0;
 }
 

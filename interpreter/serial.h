@@ -45,11 +45,11 @@ std::uint32_t serial_open_port(file_entry& entry, const char* port_name, const s
 // Returns 0 (a line is there), 1 (probe: a byte waits and is kept for the
 // next read), 0 in a probe when nothing arrived, or a negative reported code
 // (319, 320, 321, or the interrupt's code).
-int serial_read_line(file_entry& entry);
+int serial_read_line(const file_entry& entry);
 // Sends entry.line_buffer (buffer_length bytes), adding LF when it is not
 // empty and does not end in one. Returns 0 or a negative reported code (320,
 // or the interrupt's code).
-int serial_write_line(file_entry& entry);
+int serial_write_line(const file_entry& entry);
 
 // CLOSE of a serial channel; serial_release frees what the port holds and
 // sets handle to 0.

@@ -25,27 +25,27 @@ bool is_random_file(const file_entry& f, int channel) {
 void channel_statement_frame::save_outer() {
   saved_ = std::make_unique<statement_io_state>(stmt_io);
   if (!outer_->writes_line() || !channel_in_range(outer_->ref_.channel) || !channel_ref_valid(outer_->ref_)) return;
-  file_entry& f = file_table[outer_->ref_.channel];
+  const file_entry& f = file_table[outer_->ref_.channel];
   saved_line_ = std::make_unique<outer_line>();
   outer_line& s = *saved_line_;
   s.channel = outer_->ref_;
-  s.mark = {f.line_continues, f.column, f.tab_target, f.buffer_length};
-  s.zone_width = f.zone_width;
+  s.mark = {f.line.line_continues, f.line.column, f.line.tab_target, f.line.buffer_length};
+  s.zone_width = f.line.zone_width;
   const bool random = is_random_file(f, outer_->ref_.channel);
   if (f.line_buffer != nullptr) {
     const std::uint32_t room = line_buffer_room(f);
-    std::uint32_t bytes = static_cast<std::uint32_t>(random ? f.width : f.buffer_length);
+    std::uint32_t bytes = static_cast<std::uint32_t>(random ? f.width : f.line.buffer_length);
     if (bytes >= room) bytes = room - 1;
     s.bytes.assign(f.line_buffer, bytes);
   }
   // The statement inside starts from the line as the outer one found it.
   const line_mark& start = outer_->start_;
-  f.line_continues = start.line_continues;
-  f.column = start.column;
-  f.tab_target = start.tab_target;
-  if (!random && f.buffer_length > start.buffer_length) {
-    f.buffer_length = start.buffer_length;
-    if (f.line_buffer != nullptr) f.line_buffer[f.buffer_length] = 0;
+  f.line.line_continues = start.line_continues;
+  f.line.column = start.column;
+  f.line.tab_target = start.tab_target;
+  if (!random && f.line.buffer_length > start.buffer_length) {
+    f.line.buffer_length = start.buffer_length;
+    if (f.line_buffer != nullptr) f.line_buffer[f.line.buffer_length] = 0;
   }
 }
 
@@ -61,7 +61,7 @@ void channel_statement_frame::restore_outer() {
   // A channel closed or opened again meanwhile is not written to: the outer
   // statement finds its reference stale and reports it.
   if (!channel_ref_valid(line_channel)) return;
-  file_entry& f = file_table[line_channel.channel];
+  const file_entry& f = file_table[line_channel.channel];
   line_mark& start = outer_->start_;
   line_mark now = s.mark;
   const bool stream = line_channel.channel != print_string_channel && !is_random_file(f, line_channel.channel);
@@ -71,21 +71,21 @@ void channel_statement_frame::restore_outer() {
     // an outer statement that has placed nothing yet goes on as if it had
     // begun there.
     if (s.mark.column == start.column && s.mark.buffer_length == start.buffer_length) {
-      now.line_continues = f.line_continues;
-      now.tab_target = f.tab_target;
+      now.line_continues = f.line.line_continues;
+      now.tab_target = f.line.tab_target;
     }
-    now.column = f.column + (s.mark.column - start.column);
+    now.column = f.line.column + (s.mark.column - start.column);
     if (now.column < 0) now.column = 0;
     if (f.width > 0 && now.column > f.width) now.column = f.width;
-    start.column = f.column;
-    start.line_continues = f.line_continues;
-    start.tab_target = f.tab_target;
+    start.column = f.line.column;
+    start.line_continues = f.line.line_continues;
+    start.tab_target = f.line.tab_target;
   }
-  f.line_continues = now.line_continues;
-  f.column = now.column;
-  f.tab_target = now.tab_target;
-  f.buffer_length = now.buffer_length;
-  f.zone_width = s.zone_width;
+  f.line.line_continues = now.line_continues;
+  f.line.column = now.column;
+  f.line.tab_target = now.tab_target;
+  f.line.buffer_length = now.buffer_length;
+  f.line.zone_width = s.zone_width;
   if (f.line_buffer != nullptr && s.bytes.size() < line_buffer_room(f)) {
     std::memcpy(f.line_buffer, s.bytes.data(), s.bytes.size());
     f.line_buffer[s.bytes.size()] = 0;
@@ -99,5 +99,5 @@ void channel_statement_frame::take_channel(int channel, channel_use use) {
   ref_ = channel_ref_take(channel);
   if (!channel_in_range(channel)) return;
   const file_entry& f = file_table[channel];
-  start_ = {f.line_continues, f.column, f.tab_target, f.buffer_length};
+  start_ = {f.line.line_continues, f.line.column, f.line.tab_target, f.line.buffer_length};
 }

@@ -42,6 +42,20 @@ struct statement_io_state {
 
 extern statement_io_state stmt_io;
 
+// Works on another channel for the life of the scope (CLOSE writing out a
+// file's last line, EOF probing, an error message going to the screen); the
+// statement's own channel comes back when the scope ends.
+class current_channel_scope {
+ public:
+  explicit current_channel_scope(int channel) : saved_(stmt_io.current_channel) { stmt_io.current_channel = channel; }
+  ~current_channel_scope() { stmt_io.current_channel = saved_; }
+  current_channel_scope(const current_channel_scope&) = delete;
+  current_channel_scope& operator=(const current_channel_scope&) = delete;
+
+ private:
+  int saved_;
+};
+
 // How a statement uses the channel it took.
 enum class channel_use : std::uint8_t {
   writes,   // PRINT, WRITE, DEBUGPRINT: builds the channel's output line

@@ -284,8 +284,7 @@ int run_def_gosub_body() {
 
 void trace_user_function(const user_function* f, const user_call_frame* frame) {
   if (!f) return;
-  int saved_channel = stmt_io.current_channel;
-  stmt_io.current_channel = 0;
+  current_channel_scope on_screen(0);
   std::string text = "User-Defined Function Name = ";
   text += f->name;
   text += "\nexpression = ";
@@ -311,7 +310,6 @@ void trace_user_function(const user_function* f, const user_call_frame* frame) {
       long_debug_dump(f->params[i].name, frame->params[i].value.long_value, 1);
   }
   print_text("\n");
-  stmt_io.current_channel = saved_channel;
 }
 
 int call_user_function(expr_item* arguments, int count) {

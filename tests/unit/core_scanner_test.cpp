@@ -285,20 +285,25 @@ struct file_field_case {
 TEST_F(CoreFieldTest, FileFieldNeedsAnOpenRandomFileAndARecordThatHoldsIt) {
   definition->file_number = 1;
   definition->entries[0] = field_entry{5, ITEM_FIELD, 4, 6};
-  char record[16] = "0123456789";
-  file_entry saved = file_table[1];
+  ASSERT_EQ(file_table[1].handle, 0u);
   const file_field_case cases[] = {
       {0, FILE_MODE_RANDOM, 10, 244}, {1, FILE_MODE_OUTPUT, 10, 245}, {1, FILE_MODE_RANDOM, 8, 236},
       {1, FILE_MODE_RANDOM, 10, 0},
   };
   for (const file_field_case& c : cases) {
     port.output.clear();
-    file_table[1].handle = c.handle;
-    file_table[1].mode = c.mode;
-    file_table[1].width = c.record_length;
-    file_table[1].line_buffer = record;
-    file_table[1].line_buffer_size = sizeof record;
+    if (c.handle != 0) {
+      // A file as OPEN leaves it, with the record read.
+      file_entry f;
+      f.mode = c.mode;
+      f.width = c.record_length;
+      f.line_buffer_size = 16;
+      f.line_buffer = new char[f.line_buffer_size];
+      std::snprintf(f.line_buffer, f.line_buffer_size, "%s", "0123456789");
+      ASSERT_TRUE(file_table_install(1, f));
+    }
     int result = eval("part$");
+    file_table_close(1);
     if (c.code == 0) {
       EXPECT_EQ(result, 3) << port.output;
       EXPECT_STREQ(string_accumulator, "456789");
@@ -307,7 +312,6 @@ TEST_F(CoreFieldTest, FileFieldNeedsAnOpenRandomFileAndARecordThatHoldsIt) {
       EXPECT_TRUE(reported_code(c.code)) << c.code << "\n" << port.output;
     }
   }
-  file_table[1] = saved;
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ class MiscSerialPair : public ::testing::Test {
   std::string device_receives(int lines = 1) { return device_lines(master, lines); }
   void set_line(const std::string& text) {
     std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
-    entry.buffer_length = static_cast<std::int32_t>(text.size());
+    entry.line.buffer_length = static_cast<std::int32_t>(text.size());
   }
 
   int master = -1;
@@ -218,7 +218,7 @@ TEST_F(MiscSerialPair, MiscSerialReadsLinesDroppingCarriageReturns) {
     EXPECT_EQ(serial_read_line(entry), c.result) << c.sent;
     if (c.result == 0) {
       EXPECT_STREQ(buffer, c.line);
-      EXPECT_EQ(entry.buffer_length, static_cast<std::int32_t>(std::strlen(c.line)));
+      EXPECT_EQ(entry.line.buffer_length, static_cast<std::int32_t>(std::strlen(c.line)));
     } else {
       EXPECT_NE(port.output.find(std::string("Partial line received: \n") + c.line), std::string::npos)
           << port.output;

@@ -170,20 +170,26 @@ TEST_F(RunBufferTest, RunOffsetFieldsAreHexadecimal) {
 class RunChannelTest : public RunBufferTest {
  protected:
   FILE* stream = nullptr;
-  char buffer[600] = {};
+  // Channel 1 on a temporary file, put in the table as OPEN puts a file
+  // there; a BINARY mode gets a descriptor of the same file.
   void open_channel(std::uint32_t mode, std::int32_t width) {
     stream = std::tmpfile();
     ASSERT_NE(stream, nullptr);
-    file_entry& f = file_table[1];
-    f = file_entry{};
-    f.handle = 1;
-    f.stream = stream;
+    file_entry f;
     f.mode = mode;
+    if (mode == FILE_MODE_OUTPUT_BINARY) {
+      f.descriptor = ::dup(fileno(stream));
+    } else {
+      f.stream = stream;
+    }
     f.width = width;
-    f.line_buffer = buffer;
-    f.line_buffer_size = sizeof buffer;
+    f.line_buffer_size = 600;
+    f.line_buffer = new char[f.line_buffer_size]();
+    ASSERT_TRUE(file_table_install(1, f));
+    if (f.stream != nullptr) stream_owned_by_table = true;
     stmt_io.current_channel = 1;
   }
+  bool stream_owned_by_table = false;
   std::string written() {
     std::fflush(stream);
     std::rewind(stream);
@@ -193,9 +199,9 @@ class RunChannelTest : public RunBufferTest {
     return out;
   }
   void TearDown() override {
-    file_table[1] = file_entry{};
+    if (stream != nullptr && !stream_owned_by_table) std::fclose(stream);
+    file_table_close(1);
     stmt_io.current_channel = 0;
-    if (stream) std::fclose(stream);
     RunBufferTest::TearDown();
   }
 };
@@ -236,16 +242,15 @@ TEST_F(RunChannelTest, RunRandomRecordOverflowIsRefused) {
   open_channel(FILE_MODE_RANDOM, 10);
   std::snprintf(string_accumulator, string_accumulator_size, "%s", "abcdef");
   string_accumulator_length = 6;
-  file_table[1].line_continues = 1;
+  file_table[1].line.line_continues = 1;
   ASSERT_EQ(print_item(ITEM_STRING, 0), 0);
   EXPECT_EQ(print_item(ITEM_STRING, 0), -236);
-  EXPECT_EQ(std::string(buffer, 6), "abcdef");
+  EXPECT_EQ(std::string(file_table[1].line_buffer, 6), "abcdef");
   EXPECT_EQ(written(), "");  // a RANDOM record is written by PUT only
 }
 
 TEST_F(RunChannelTest, RunBinaryPrintTranslatesEscapes) {
   open_channel(FILE_MODE_OUTPUT_BINARY, 8);
-  file_table[1].descriptor = fileno(stream);
   point_at("");
   std::snprintf(string_accumulator, string_accumulator_size, "%s", "a\\0b\\n\\\\\\");
   string_accumulator_length = static_cast<std::int32_t>(std::strlen(string_accumulator));
