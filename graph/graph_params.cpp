@@ -13,7 +13,7 @@
 
 int graph_check_param_range(double lo, double hi) {
   double v = double_accumulator;
-  if (!(v >= lo && v <= hi)) return report_error(252);
+  if (!(v >= lo && v <= hi)) return report_error(err_invalid_value_for_graph_plot);
   return 0;
 }
 
@@ -29,15 +29,15 @@ int graph_parse_color() {
     expr_item list[max_parameters];
     int count = 0;
     if (get_parameter_list(&count, list) < 0) return -1;
-    if (count == 0) return report_error(193);
-    if (count != 3) return report_error(145);
+    if (count == 0) return report_error(err_missing_parameter_list_for_function);
+    if (count != 3) return report_error(err_incorrect_number_parameters);
     int color = 0;
     for (int i = 0; i < 3; ++i) {
       if (item_to_double(list[i]) < 0) return -1;
       error_column = static_cast<int>(list[i].column);
       double_accumulator = list[i].value.number;
       if (only_parsing()) continue;
-      if (graph_check_param_range(0, 255) < 0) return -252;
+      if (graph_check_param_range(0, 255) < 0) return -err_invalid_value_for_graph_plot;
       color += (static_cast<int>(double_accumulator) & 0xFF) << (8 * i);
     }
     return only_parsing() ? 0 : color;
@@ -45,21 +45,22 @@ int graph_parse_color() {
   int type = evaluate_expression_release_temps(2);
   if (type < 0) return type;
   if (only_parsing()) return 0;
-  if (!is_value_type(type) || result_to_double(type, 0) < 0) return report_error(276);
+  if (!is_value_type(type) || result_to_double(type, 0) < 0) return report_error(err_invalid_value_for_text_parameter);
   double v = double_accumulator;
-  if (!(v >= 0 && v <= 16777215)) return report_error(276);
+  if (!(v >= 0 && v <= 16777215)) return report_error(err_invalid_value_for_text_parameter);
   return static_cast<int>(v);
 }
 
 int graph_parse_angle() {
   constexpr double two_pi = 2 * std::numbers::pi;
   if (number_modes().degrees_mode) {
-    if (graph_check_param_range(-3600, 3600) < 0) return -252;
+    if (graph_check_param_range(-3600, 3600) < 0) return -err_invalid_value_for_graph_plot;
     double a = std::fmod(double_accumulator, 360.0);
     if (a < 0) a += 360;
     double_accumulator = a * std::numbers::pi / 180;
   } else {
-    if (graph_check_param_range(-20 * std::numbers::pi, 20 * std::numbers::pi) < 0) return -252;
+    if (graph_check_param_range(-20 * std::numbers::pi, 20 * std::numbers::pi) < 0)
+      return -err_invalid_value_for_graph_plot;
     double a = std::fmod(double_accumulator, two_pi);
     if (a < 0) a += two_pi;
     double_accumulator = a;
@@ -88,7 +89,7 @@ int graph_next_keyword(const keyword_table& table, int invalid_code) {
 
 int graph_expect_equals() {
   skip_blanks();
-  if (scan_pointer >= line_end || *scan_pointer != '=') return report_error_here(251);
+  if (scan_pointer >= line_end || *scan_pointer != '=') return report_error_here(err_missing_sign);
   ++scan_pointer;
   return 0;
 }

@@ -66,57 +66,58 @@ void set_switch(int& target, int value) {
 
 // Reads "=" and a value 0 or 1 for a switch; 0 or a negative code.
 int read_zero_one(int& target) {
-  if (graph_expect_equals() < 0) return -251;
-  int r = graph_read_number(252);
+  if (graph_expect_equals() < 0) return -err_missing_sign;
+  int r = graph_read_number(err_invalid_value_for_graph_plot);
   if (r < 0) return r;
   if (only_parsing()) return 0;
-  if (double_accumulator != 0 && double_accumulator != 1) return report_error(252);
+  if (double_accumulator != 0 && double_accumulator != 1) return report_error(err_invalid_value_for_graph_plot);
   target = static_cast<int>(double_accumulator);
   return 0;
 }
 
 // Reads "=" and a number into slot after the check lo..hi (no check when lo > hi).
 int read_value(given& slot, double lo, double hi) {
-  if (graph_expect_equals() < 0) return -251;
-  int r = graph_read_number(252);
+  if (graph_expect_equals() < 0) return -err_missing_sign;
+  int r = graph_read_number(err_invalid_value_for_graph_plot);
   if (r < 0) return r;
   if (only_parsing()) return 0;
-  if (lo <= hi && graph_check_param_range(lo, hi) < 0) return -252;
+  if (lo <= hi && graph_check_param_range(lo, hi) < 0) return -err_invalid_value_for_graph_plot;
   slot = double_accumulator;
   return 0;
 }
 
 // Reads a scale: 0, or 1e-306..1e307.
 int read_scale(given& slot) {
-  if (graph_expect_equals() < 0) return -251;
-  int r = graph_read_number(252);
+  if (graph_expect_equals() < 0) return -err_missing_sign;
+  int r = graph_read_number(err_invalid_value_for_graph_plot);
   if (r < 0) return r;
   if (only_parsing()) return 0;
-  if (double_accumulator != 0 && graph_check_param_range(graph_scale_min, graph_scale_max) < 0) return -252;
+  if (double_accumulator != 0 && graph_check_param_range(graph_scale_min, graph_scale_max) < 0)
+    return -err_invalid_value_for_graph_plot;
   slot = double_accumulator;
   return 0;
 }
 
 // Reads "=" and linear, log or datetime.
 int read_scale_type(int& target, bool& log_chosen) {
-  if (graph_expect_equals() < 0) return -251;
+  if (graph_expect_equals() < 0) return -err_missing_sign;
   skip_blanks();
   error_column = static_cast<int>(scan_column());
   expr_item item;
   int type = get_item(item, GI_DATA_VALUE | GI_LIST);
   if (type < 0) return -1;
-  if (type != ITEM_STRING) return report_error(252);
+  if (type != ITEM_STRING) return report_error(err_invalid_value_for_graph_plot);
   std::string_view word(string_accumulator, static_cast<std::size_t>(string_accumulator_length));
   if (names_equal(word, "linear")) target = scale_linear;
   else if (names_equal(word, "log")) target = scale_log;
   else if (names_equal(word, "datetime")) target = scale_datetime;
-  else return report_error(252);
+  else return report_error(err_invalid_value_for_graph_plot);
   log_chosen = target == scale_log;
   return 0;
 }
 
 int read_color(int& target) {
-  if (graph_expect_equals() < 0) return -251;
+  if (graph_expect_equals() < 0) return -err_missing_sign;
   int color = graph_parse_color();
   if (color < 0) return -1;
   target = color;
@@ -195,7 +196,7 @@ int handle_word(int word, graph_request& rq) {
     case GW_JPEG: rq.jpeg = true; return 0;
     case GW_MAXIMIZE: rq.maximize = true; return 0;
   }
-  return report_error(249);
+  return report_error(err_invalid_graph_function);
 }
 
 bool is_action(int word) { return word == GW_END || word == GW_PRINT || word == GW_METAFILE || word == GW_JPEG; }
@@ -235,7 +236,7 @@ int check_offset_scale(double saved_hscale, double saved_hoffset, double saved_v
     if (std::fabs(offset / scale) > limit) {
       scale = horizontal ? saved_hscale : saved_vscale;
       offset = horizontal ? saved_hoffset : saved_voffset;
-      return report_error(datetime ? 296 : 262);
+      return report_error(datetime ? err_graph_offset_scale_too_large_296 : err_graph_offset_scale_too_large);
     }
   }
   return 0;
@@ -346,7 +347,7 @@ int apply_with_window(const graph_request& rq, double sh, double oh, double sv, 
     host.maximize();
     return 0;
   }
-  return report_error(250);
+  return report_error(err_graph_already_active);
 }
 
 // print_text of one formatted value.
@@ -415,12 +416,12 @@ int graph_list_parms() {
 }
 
 int stmt_graph() {
-  if (console_mode) return report_error(274);
+  if (console_mode) return report_error(err_graph_statement_not_valid_in);
   const double saved_hscale = graph.graph_hscale, saved_hoffset = graph.graph_hoffset;
   const double saved_vscale = graph.graph_vscale, saved_voffset = graph.graph_voffset;
   graph_request rq;
   while (scan_pointer < line_end) {
-    int word = graph_next_keyword(graph_keywords, 249);
+    int word = graph_next_keyword(graph_keywords, err_invalid_graph_function);
     if (word < 0) return word;
     if (word == graph_list_end) break;
     int column = error_column;
@@ -437,12 +438,12 @@ int stmt_graph() {
   }
   if (rq.action_count > 0 && (rq.other_count > 0 || rq.action_count > 1)) {
     error_column = rq.action_column;
-    return report_error(254);
+    return report_error(err_graph_end_print_or_metafile_254);
   }
   if (only_parsing()) return 0;
   if (!graph_window_is_open()) {
-    if (rq.action_count > 0) return report_error(253);
-    if (rq.listparms) return report_error(263);
+    if (rq.action_count > 0) return report_error(err_graph_end_print_or_metafile);
+    if (rq.listparms) return report_error(err_graph_not_active);
     return apply_without_window(rq, saved_hscale, saved_hoffset, saved_vscale, saved_voffset);
   }
   return apply_with_window(rq, saved_hscale, saved_hoffset, saved_vscale, saved_voffset);

@@ -28,7 +28,7 @@ int graph_window_create() {
     graph_elements.entries.resize(graph_element_capacity);
   } catch (const std::bad_alloc&) {
     graph_elements.entries.clear();
-    return report_error(256);
+    return report_error(err_unable_to_allocate_memory_for);
   }
   graph_elements.graph_element_count = 0;
   graph_elements.current_plot = -1;
@@ -39,7 +39,7 @@ int graph_window_create() {
                  window_px(graph.graph_height, host.screen_px_per_inch_y()))) {
     window_open = 0;
     graph_elements.entries.clear();
-    return report_error(255);
+    return report_error(err_unable_to_create_graph_window);
   }
   graph_window_setup_menu();
   return 0;

@@ -48,10 +48,10 @@ struct plot_request {
 
 // Reads "=" and a number checked into 0..10 (lineweight, average, smooth).
 int read_zero_ten(double& target) {
-  if (graph_expect_equals() < 0) return -251;
-  int r = graph_read_number(259);
+  if (graph_expect_equals() < 0) return -err_missing_sign;
+  int r = graph_read_number(err_invalid_value_for_plot_parameter);
   if (r < 0) return r;
-  if (!(prescan_mode || no_execute) && graph_check_param_range(0, 10) < 0) return -252;
+  if (!(prescan_mode || no_execute) && graph_check_param_range(0, 10) < 0) return -err_invalid_value_for_graph_plot;
   target = double_accumulator;
   return 0;
 }
@@ -62,7 +62,7 @@ int handle_word(int word, plot_request& rq) {
     case PW_SORTEDX: rq.sort_mode = plot_sorted_x; ++rq.attributes; return 0;
     case PW_SORTEDY: rq.sort_mode = plot_sorted_y; ++rq.attributes; return 0;
     case PW_COLOR: {
-      if (graph_expect_equals() < 0) return -251;
+      if (graph_expect_equals() < 0) return -err_missing_sign;
       int color = graph_parse_color();
       if (color < 0) return -1;
       rq.color = color;
@@ -74,18 +74,18 @@ int handle_word(int word, plot_request& rq) {
     case PW_SMOOTH: ++rq.attributes; return read_zero_ten(rq.smooth);
     case PW_LINETYPE: {
       // Read and not used; does not start a new plot.
-      if (graph_expect_equals() < 0) return -251;
+      if (graph_expect_equals() < 0) return -err_missing_sign;
       int type = evaluate_expression_release_temps(2);
       if (type < 0) return type;
       if (type != ITEM_DOUBLE && type != ITEM_STRING && type != ITEM_LONG && type != ITEM_NUMERIC_TEXT)
-        return report_error(259);
+        return report_error(err_invalid_value_for_plot_parameter);
       return 0;
     }
     case PW_TYPE:
     case PW_X:
     case PW_Y: {
-      if (graph_expect_equals() < 0) return -251;
-      int r = graph_read_number(259);
+      if (graph_expect_equals() < 0) return -err_missing_sign;
+      int r = graph_read_number(err_invalid_value_for_plot_parameter);
       if (r < 0) return r;
       if (word == PW_TYPE) {
         ++rq.attributes;  // read and not used, but starts a new plot
@@ -99,7 +99,7 @@ int handle_word(int word, plot_request& rq) {
       return 0;
     }
   }
-  return report_error(258);
+  return report_error(err_invalid_plot_function);
 }
 
 plot_record* current_record() {
@@ -115,12 +115,12 @@ int plot_create(double lineweight, int sort_mode, draw_color color, double avera
   if (graph_elements.graph_element_count >= graph_element_capacity ||
       graph_elements.entries.size() < static_cast<std::size_t>(graph_element_capacity)) {
     graph_elements.current_plot = -1;
-    return report_error(260);
+    return report_error(err_graph_elements_table_full);
   }
   std::unique_ptr<plot_record> record(new (std::nothrow) plot_record);
   if (!record) {
     graph_elements.current_plot = -1;
-    return report_error(256);
+    return report_error(err_unable_to_allocate_memory_for);
   }
   record->lineweight = lineweight;
   record->sort_mode = sort_mode;
@@ -136,7 +136,7 @@ int plot_create(double lineweight, int sort_mode, draw_color color, double avera
 
 int plot_add_point(double x, double y) {
   plot_record* plot = current_record();
-  if (!plot) return report_error(257);
+  if (!plot) return report_error(err_graph_not_active_use_graph);
   std::vector<plot_point>& points = plot->points;
   if (points.size() >= points.capacity()) {
     // At least 50 more points, and half the capacity again on large plots so
@@ -145,14 +145,15 @@ int plot_add_point(double x, double y) {
     try {
       points.reserve(points.capacity() + std::max(static_cast<std::size_t>(plot_points_step), points.capacity() / 2));
     } catch (const std::bad_alloc&) {
-      return report_error(261);
+      return report_error(err_plot_table_full);
     } catch (const std::length_error&) {
-      return report_error(261);
+      return report_error(err_plot_table_full);
     }
   }
   x = finite_coordinate(x);
   y = finite_coordinate(y);
-  if ((graph.graph_hscale_log && x <= 0) || (graph.graph_vscale_log && y <= 0)) return report_error(265);
+  if ((graph.graph_hscale_log && x <= 0) || (graph.graph_vscale_log && y <= 0))
+    return report_error(err_plot_negative_number_or_zero);
   // An unsorted plot appends; a sorted one inserts after the points whose key
   // is not above the new one (its points are kept in that order, so a binary
   // search finds the place).
@@ -173,17 +174,17 @@ int plot_add_point(double x, double y) {
 
 int plot_compute_logs() {
   if ((graph.graph_hscale_log && graph.data_x_min <= 0) || (graph.graph_vscale_log && graph.data_y_min <= 0))
-    return report_error(265);
+    return report_error(err_plot_negative_number_or_zero);
   for (int e = 0; e < graph_elements.graph_element_count; ++e) {
     graph_element& entry = graph_elements.entries[static_cast<std::size_t>(e)];
     if (entry.kind != element_plot || !entry.record) continue;
     for (plot_point& p : entry.record->points) {
       if (graph.graph_hscale_log) {
-        if (p.x <= 0) return report_error(265);
+        if (p.x <= 0) return report_error(err_plot_negative_number_or_zero);
         p.log_x = std::log10(p.x);
       }
       if (graph.graph_vscale_log) {
-        if (p.y <= 0) return report_error(265);
+        if (p.y <= 0) return report_error(err_plot_negative_number_or_zero);
         p.log_y = std::log10(p.y);
       }
     }
@@ -194,20 +195,20 @@ int plot_compute_logs() {
 int stmt_plot() {
   plot_request rq;
   while (scan_pointer < line_end) {
-    int word = graph_next_keyword(plot_keywords, 258);
+    int word = graph_next_keyword(plot_keywords, err_invalid_plot_function);
     if (word < 0) return word;
     if (word == graph_list_end) break;
     int r = handle_word(word, rq);
     if (r < 0) return r;
   }
   if (prescan_mode || no_execute) return 0;
-  if (!graph_window_is_open()) return report_error(257);
+  if (!graph_window_is_open()) return report_error(err_graph_not_active_use_graph);
   if (rq.attributes > 0 || (!rq.has_x && !rq.has_y)) graph_elements.current_plot = -1;
   if (graph_elements.current_plot == -1) {
     int r = plot_create(rq.lineweight, rq.sort_mode, static_cast<draw_color>(rq.color), rq.average, rq.smooth);
     if (r < 0) return r;
   }
-  if (rq.has_x != rq.has_y) return report_error(264);
+  if (rq.has_x != rq.has_y) return report_error(err_plot_requires_both_x_and);
   if (rq.has_x) {
     int r = plot_add_point(rq.x, rq.y);
     if (r < 0) return r;

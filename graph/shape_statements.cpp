@@ -34,10 +34,10 @@ bool only_parsing() { return prescan_mode || no_execute; }
 
 // "=" and a number; with lo <= hi and check, the range is enforced.
 int read_number(int invalid, double lo, double hi, bool check, double& out) {
-  if (graph_expect_equals() < 0) return -251;
+  if (graph_expect_equals() < 0) return -err_missing_sign;
   const int r = graph_read_number(invalid, true);
   if (r < 0) return r;
-  if (check && !only_parsing() && graph_check_param_range(lo, hi) < 0) return -252;
+  if (check && !only_parsing() && graph_check_param_range(lo, hi) < 0) return -err_invalid_value_for_graph_plot;
   out = double_accumulator;
   return 0;
 }
@@ -50,16 +50,16 @@ int read_integer(int invalid, double lo, double hi, bool check, double& out) {
 }
 
 int read_angle(int invalid, bool check, double& out) {
-  if (graph_expect_equals() < 0) return -251;
+  if (graph_expect_equals() < 0) return -err_missing_sign;
   const int r = graph_read_number(invalid, true);
   if (r < 0) return r;
-  if (check && !only_parsing() && graph_parse_angle() < 0) return -252;
+  if (check && !only_parsing() && graph_parse_angle() < 0) return -err_invalid_value_for_graph_plot;
   out = double_accumulator;
   return 0;
 }
 
 int read_color(std::uint32_t& out) {
-  if (graph_expect_equals() < 0) return -251;
+  if (graph_expect_equals() < 0) return -err_missing_sign;
   const int c = graph_parse_color();
   if (c < 0) return -1;
   out = static_cast<std::uint32_t>(c);
@@ -68,12 +68,12 @@ int read_color(std::uint32_t& out) {
 
 // A parenthesised pair (the "=" already read).
 int read_point_list(double& x, double& y) {
-  if (skip_blanks() != '(') return report_error(193);
+  if (skip_blanks() != '(') return report_error(err_missing_parameter_list_for_function);
   expr_item list[max_parameters];
   int count = 0;
   if (get_parameter_list(&count, list) < 0) return -1;
-  if (count == 0) return report_error(193);
-  if (count != 2) return report_error(145);
+  if (count == 0) return report_error(err_missing_parameter_list_for_function);
+  if (count != 2) return report_error(err_incorrect_number_parameters);
   if (item_to_double(list[0]) < 0 || item_to_double(list[1]) < 0) return -1;
   x = list[0].value.number;
   y = list[1].value.number;
@@ -81,15 +81,15 @@ int read_point_list(double& x, double& y) {
 }
 
 int read_point(double& x, double& y) {
-  if (graph_expect_equals() < 0) return -251;
+  if (graph_expect_equals() < 0) return -err_missing_sign;
   return read_point_list(x, y);
 }
 
 int read_string(char (&out)[shape_text_size]) {
-  if (graph_expect_equals() < 0) return -251;
+  if (graph_expect_equals() < 0) return -err_missing_sign;
   const int type = evaluate_expression_release_temps(2);
   if (type < 0) return type;
-  if (type != ITEM_STRING) return report_error(146);
+  if (type != ITEM_STRING) return report_error(err_invalid_type_expecting_string);
   // At most 31 bytes, never half a character.
   const std::size_t n = text_cut(std::string_view(string_accumulator, static_cast<std::size_t>(string_accumulator_length)),
                                  shape_text_size - 1);
@@ -101,7 +101,7 @@ int read_string(char (&out)[shape_text_size]) {
 // One word out of words (any case): its index, -2 when nothing follows (the
 // value stays), or a negative code.
 int read_word(int invalid, const char* const* words, int count, bool check) {
-  if (graph_expect_equals() < 0) return -251;
+  if (graph_expect_equals() < 0) return -err_missing_sign;
   expr_item item;
   const int type = get_item(item, GI_DATA_VALUE);
   if (type < 0) return type;
@@ -131,26 +131,26 @@ const char* const outline_words[] = {"none", "solid"};
 // name, an element, a number) is 285, also while only parsing; the array
 // itself is looked up (never created) only when the program runs.
 int read_polypoints(point_array_name& array) {
-  if (graph_expect_equals() < 0) return -251;
+  if (graph_expect_equals() < 0) return -err_missing_sign;
   skip_blanks();
   error_column = static_cast<int>(scan_column());  // errors point at the value
   const char* p = scan_pointer;
   while (p < line_end && (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_' || *p == '$' || *p == '#')) ++p;
   const char* q = p;
   while (q < line_end && *q == ' ') ++q;
-  if (p == scan_pointer || q >= line_end || *q != '(') return report_error(285);
+  if (p == scan_pointer || q >= line_end || *q != '(') return report_error(err_expecting_array);
   const char* r = q + 1;
   while (r < line_end && *r == ' ') ++r;
-  if (r >= line_end || *r != ')') return report_error(285);
+  if (r >= line_end || *r != ')') return report_error(err_expecting_array);
   const std::string name(static_cast<const char*>(scan_pointer), p);
   scan_pointer = const_cast<char*>(r + 1);
   expr_item item;
   const int type = get_item_from_text(name.c_str(), GI_LOOKUP_ONLY, item);
-  if (type < 0) return report_error(10);
+  if (type < 0) return report_error(err_return_get_item);
   if (only_parsing()) return 0;  // arrays exist only when the program runs
-  if (type != ITEM_NUMERIC_ARRAY || !item.array) return report_error(285);
+  if (type != ITEM_NUMERIC_ARRAY || !item.array) return report_error(err_expecting_array);
   const array_entry& a = *item.array;
-  if (a.dimension_count != 2 || a.dimension_sizes[1] != 2) return report_error(286);
+  if (a.dimension_count != 2 || a.dimension_sizes[1] != 2) return report_error(err_improper_array_dimensions);
   // Held by its name (the array's own, as the table keeps it).
   array = point_array_name{};
   std::snprintf(array.text, sizeof array.text, "%s", array_name(a));
@@ -160,15 +160,15 @@ int read_polypoints(point_array_name& array) {
 // ROTATECENTER: a point, or the word "center" (rotation centre follows the
 // centre). Returns 1 for a point, 0 for "center", or a negative code.
 int read_rotatecenter(int invalid, double& x, double& y) {
-  if (graph_expect_equals() < 0) return -251;
+  if (graph_expect_equals() < 0) return -err_missing_sign;
   if (skip_blanks() == '(') {
     const int r = read_point_list(x, y);
     return r < 0 ? r : 1;
   }
   expr_item item;
   const int type = get_item(item, GI_WORD | GI_DATA_VALUE);
-  if (type < 0) return report_error(10);
-  if (type != ITEM_STRING) return report_error(146);
+  if (type < 0) return report_error(err_return_get_item);
+  if (type != ITEM_STRING) return report_error(err_invalid_type_expecting_string);
   const std::string_view text(string_accumulator, static_cast<std::size_t>(string_accumulator_length));
   if (text.size() != 6) return report_error(invalid);
   for (std::size_t k = 0; k < 6; ++k)
@@ -191,7 +191,7 @@ int shape_value(int w) {
   int r = 0;
   switch (w) {
     case SW_TOP: case SW_LEFT: case SW_BOTTOM: case SW_RIGHT:
-      if ((r = read_number(284, 0, 0, false, v)) < 0) return r;
+      if ((r = read_number(err_invalid_value_for_shape_parameter, 0, 0, false, v)) < 0) return r;
       if (set) {
         if (w == SW_TOP) shape_param_set_top(v);
         if (w == SW_LEFT) shape_param_set_left(v);
@@ -206,12 +206,12 @@ int shape_value(int w) {
       return 0;
     }
     case SW_HRADIUS: case SW_VRADIUS: case SW_RADIUS:
-      if ((r = read_number(284, 0, INFINITY, true, v)) < 0) return r;
+      if ((r = read_number(err_invalid_value_for_shape_parameter, 0, INFINITY, true, v)) < 0) return r;
       if (set && w != SW_VRADIUS) shape_param_set_hradius(v);
       if (set && w != SW_HRADIUS) shape_param_set_vradius(v);
       return 0;
     case SW_STARTANGLE: case SW_ENDANGLE:
-      if ((r = read_angle(284, true, v)) < 0) return r;
+      if ((r = read_angle(err_invalid_value_for_shape_parameter, true, v)) < 0) return r;
       if (set) (w == SW_STARTANGLE ? p.startangle : p.endangle) = v;
       return 0;
     case SW_LINECOLOR: case SW_FILLCOLOR: {
@@ -221,7 +221,7 @@ int shape_value(int w) {
       return 0;
     }
     case SW_LINEWEIGHT:
-      if ((r = read_integer(284, 0, 10, true, v)) < 0) return r;
+      if ((r = read_integer(err_invalid_value_for_shape_parameter, 0, 10, true, v)) < 0) return r;
       if (set) p.lineweight = v;
       return 0;
     case SW_FILLTYPE: case SW_HATCH: case SW_DIRECTION: case SW_JUSTIFY: case SW_OUTLINE: {
@@ -229,7 +229,7 @@ int shape_value(int w) {
                                  : w == SW_DIRECTION ? direction_words : w == SW_JUSTIFY ? justify_words
                                                                            : outline_words;
       const int count = w == SW_HATCH ? 6 : (w == SW_DIRECTION || w == SW_OUTLINE) ? 2 : 3;
-      const int i = read_word(284, words, count, true);
+      const int i = read_word(err_invalid_value_for_shape_parameter, words, count, true);
       if (i == -2) return 0;
       if (i < 0) return i;
       if (!set) return 0;
@@ -247,7 +247,7 @@ int shape_value(int w) {
       return 0;
     }
     case SW_POLYCOUNT:
-      if ((r = read_integer(284, 2, shape_polycount_max, true, v)) < 0) return r;
+      if ((r = read_integer(err_invalid_value_for_shape_parameter, 2, shape_polycount_max, true, v)) < 0) return r;
       if (set) p.polycount = static_cast<int>(v);
       return 0;
     case SW_LINESTART: case SW_LINEEND: case SW_CTLPT1: case SW_CTLPT2: {
@@ -261,7 +261,7 @@ int shape_value(int w) {
       return 0;
     }
     case SW_SMOOTH: case SW_AVERAGE:
-      if ((r = read_number(284, 0, 10, true, v)) < 0) return r;
+      if ((r = read_number(err_invalid_value_for_shape_parameter, 0, 10, true, v)) < 0) return r;
       if (set) (w == SW_SMOOTH ? p.smooth : p.average) = v;
       return 0;
     case SW_FONT: case SW_CHARACTERS: {
@@ -271,20 +271,20 @@ int shape_value(int w) {
       return 0;
     }
     case SW_BOLD:
-      if ((r = read_integer(284, 0, 1000, true, v)) < 0) return r;
+      if ((r = read_integer(err_invalid_value_for_shape_parameter, 0, 1000, true, v)) < 0) return r;
       if (set) p.bold = static_cast<int>(v);
       return 0;
     case SW_ITALIC:
-      if ((r = read_integer(284, 0, 1, true, v)) < 0) return r;
+      if ((r = read_integer(err_invalid_value_for_shape_parameter, 0, 1, true, v)) < 0) return r;
       if (set) p.italic = static_cast<int>(v);
       return 0;
     case SW_ROTATE:
-      if ((r = read_angle(284, true, v)) < 0) return r;
+      if ((r = read_angle(err_invalid_value_for_shape_parameter, true, v)) < 0) return r;
       if (set) p.rotate = v;
       return 0;
     case SW_ROTATECENTER: {
       double x = 0, y = 0;
-      const int given = read_rotatecenter(252, x, y);
+      const int given = read_rotatecenter(err_invalid_value_for_graph_plot, x, y);
       if (given < 0) return given;
       if (!set) return 0;
       p.rotatecenter_given = given;
@@ -294,7 +294,7 @@ int shape_value(int w) {
       }
       return 0;
     }
-    default: return report_error(283);
+    default: return report_error(err_invalid_shape_function);
   }
 }
 
@@ -333,7 +333,7 @@ int stmt_shape() {
   int sequence[shape_word_count] = {};
   int counter = 1;
   while (scan_pointer < line_end) {
-    const int w = graph_next_keyword(shape_keywords, 283);
+    const int w = graph_next_keyword(shape_keywords, err_invalid_shape_function);
     if (w < 0) return w;
     if (w == graph_list_end) break;
     if (is_kind_keyword(w)) {
@@ -542,9 +542,9 @@ struct change_target {
   // Finds the shape: 0, or 263 or 335 (noted in gone, not reported).
   int locate() {
     index = head = -1;
-    if (!graph_window_is_open()) return gone = 263;
+    if (!graph_window_is_open()) return gone = err_graph_not_active;
     const int found = find_shape(id);
-    if (found < 0) return gone = 335;
+    if (found < 0) return gone = err_missing_or_invalid_shape_id;
     head = index = found;
     const shape_record& first = shapes.records[static_cast<std::size_t>(found)];
     if (first.kind == SW_BEGINPATH) {
@@ -585,7 +585,7 @@ int change_value(int w, change_target& target, point_array_name& polypoints, int
   shape_record* rec = nullptr;
   switch (w) {
     case CW_TOP: case CW_LEFT: case CW_BOTTOM: case CW_RIGHT:
-      if ((r = read_number(337, 0, 0, false, v)) < 0) return r;
+      if ((r = read_number(err_invalid_value_for_changeshape_parameter, 0, 0, false, v)) < 0) return r;
       if ((rec = target.get())) change_edge(*rec, w, v);
       return 0;
     case CW_CENTER: {
@@ -595,12 +595,12 @@ int change_value(int w, change_target& target, point_array_name& polypoints, int
       return 0;
     }
     case CW_HRADIUS: case CW_VRADIUS: case CW_RADIUS:
-      if ((r = read_number(337, 0, INFINITY, true, v)) < 0) return r;
+      if ((r = read_number(err_invalid_value_for_changeshape_parameter, 0, INFINITY, true, v)) < 0) return r;
       if ((rec = target.get())) change_radius(*rec, w != CW_VRADIUS, w != CW_HRADIUS, v);
       return 0;
     case CW_STARTANGLE: case CW_ENDANGLE: {
       const bool applies = target.get() && is_arc_kind(*target.get());
-      if ((r = read_angle(337, applies, v)) < 0) return r;
+      if ((r = read_angle(err_invalid_value_for_changeshape_parameter, applies, v)) < 0) return r;
       if (applies && (rec = target.get()) && is_arc_kind(*rec)) (w == CW_STARTANGLE ? rec->startangle : rec->endangle) = v;
       return 0;
     }
@@ -611,11 +611,12 @@ int change_value(int w, change_target& target, point_array_name& polypoints, int
       return 0;
     }
     case CW_LINEWEIGHT:
-      if ((r = read_integer(337, 0, 10, true, v)) < 0) return r;
+      if ((r = read_integer(err_invalid_value_for_changeshape_parameter, 0, 10, true, v)) < 0) return r;
       if ((rec = target.get())) rec->lineweight = v;
       return 0;
     case CW_FILLTYPE: case CW_HATCH: {
-      const int i = read_word(337, w == CW_FILLTYPE ? filltype_words : hatch_words, w == CW_FILLTYPE ? 3 : 6, true);
+      const int i = read_word(err_invalid_value_for_changeshape_parameter,
+                              w == CW_FILLTYPE ? filltype_words : hatch_words, w == CW_FILLTYPE ? 3 : 6, true);
       if (i == -2) return 0;
       if (i < 0) return i;
       if ((rec = target.get())) (w == CW_FILLTYPE ? rec->filltype : rec->hatch) = i;
@@ -624,8 +625,8 @@ int change_value(int w, change_target& target, point_array_name& polypoints, int
     case CW_DIRECTION: case CW_JUSTIFY: {
       rec = target.get();
       const bool applies = rec && (w == CW_DIRECTION ? is_arc_kind(*rec) : rec->kind == SW_TEXT);
-      const int i = read_word(337, w == CW_DIRECTION ? direction_words : justify_words, w == CW_DIRECTION ? 2 : 3,
-                              applies);
+      const int i = read_word(err_invalid_value_for_changeshape_parameter,
+                              w == CW_DIRECTION ? direction_words : justify_words, w == CW_DIRECTION ? 2 : 3, applies);
       if (i == -2 || i == -3) return 0;
       if (i < 0) return i;
       if (applies && (rec = target.get())) (w == CW_DIRECTION ? rec->direction : rec->justify) = i;
@@ -646,7 +647,7 @@ int change_value(int w, change_target& target, point_array_name& polypoints, int
       return 0;
     }
     case CW_SMOOTH: case CW_AVERAGE:
-      if ((r = read_number(337, 0, 10, true, v)) < 0) return r;
+      if ((r = read_number(err_invalid_value_for_changeshape_parameter, 0, 10, true, v)) < 0) return r;
       if ((rec = target.get()) && has_point_list(*rec)) (w == CW_SMOOTH ? rec->smooth : rec->average) = v;
       return 0;
     case CW_FONT: case CW_CHARACTERS: {
@@ -660,25 +661,26 @@ int change_value(int w, change_target& target, point_array_name& polypoints, int
     }
     case CW_BOLD: case CW_ITALIC: {
       const bool applies = target.get() && target.get()->kind == SW_TEXT;
-      if ((r = read_integer(337, 0, w == CW_BOLD ? 1000 : 1, applies, v)) < 0) return r;
+      if ((r = read_integer(err_invalid_value_for_changeshape_parameter, 0, w == CW_BOLD ? 1000 : 1, applies, v)) < 0)
+        return r;
       if (!applies || !(rec = target.get()) || rec->kind != SW_TEXT) return 0;
       (w == CW_BOLD ? rec->bold : rec->italic) = static_cast<int>(v);
       shapes.text_shapes_changed = 1;
       return 0;
     }
     case CW_ROTATE:
-      if ((r = read_angle(337, true, v)) < 0) return r;
+      if ((r = read_angle(err_invalid_value_for_changeshape_parameter, true, v)) < 0) return r;
       if ((rec = target.get())) change_rotate(*rec, v);
       return 0;
     case CW_ROTATECENTER: {
       double x = 0, y = 0;
-      const int given = read_rotatecenter(337, x, y);
+      const int given = read_rotatecenter(err_invalid_value_for_changeshape_parameter, x, y);
       if (given < 0) return given;
       if ((rec = target.get())) change_rotatecenter(*rec, given, x, y);
       return 0;
     }
     case CW_MOUSECLICK:
-      if ((r = read_integer(337, 0, 1, true, v)) < 0) return r;
+      if ((r = read_integer(err_invalid_value_for_changeshape_parameter, 0, 1, true, v)) < 0) return r;
       if ((rec = target.get_head())) {
         rec->mouseclick = static_cast<int>(v);
         if (v == 1) shapes.clickable_shapes_exist = 1;
@@ -687,10 +689,11 @@ int change_value(int w, change_target& target, point_array_name& polypoints, int
     case CW_POLYPOINTS:
       return read_polypoints(polypoints);
     case CW_POLYCOUNT:
-      if ((r = read_integer(337, 2, shape_polycount_max, true, v)) < 0) return r;
+      if ((r = read_integer(err_invalid_value_for_changeshape_parameter, 2, shape_polycount_max, true, v)) < 0)
+        return r;
       polycount = static_cast<int>(v);
       return 0;
-    default: return report_error(336);
+    default: return report_error(err_invalid_changeshape_function);
   }
 }
 
@@ -705,9 +708,9 @@ int find_shape(double id) {
 int stmt_changeshape() {
   int type = evaluate_expression_release_temps(2);
   if (type < 0) return type;
-  if (type == 0 || result_to_double(type, 0) < 0) return report_error(335);
+  if (type == 0 || result_to_double(type, 0) < 0) return report_error(err_missing_or_invalid_shape_id);
   const double id = std::floor(double_accumulator);
-  if (!(id >= 0)) return report_error(335);
+  if (!(id >= 0)) return report_error(err_missing_or_invalid_shape_id);
   change_target target;
   if (!only_parsing()) {
     target.id = id;
@@ -718,7 +721,7 @@ int stmt_changeshape() {
   int polycount = -1;
   bool changed = false;
   while (scan_pointer < line_end) {
-    const int w = graph_next_keyword(changeshape_keywords, 336);
+    const int w = graph_next_keyword(changeshape_keywords, err_invalid_changeshape_function);
     if (w < 0) return w;
     if (w == graph_list_end) break;
     int r = change_value(w, target, polypoints, polycount);
@@ -732,7 +735,7 @@ int stmt_changeshape() {
       shape_record* rec = target.get();
       if (rec && has_point_list(*rec)) {
         // A rectangle keeps at least its four corners.
-        if (rec->points_generated == 1 && polycount < 4) return report_error(288);
+        if (rec->points_generated == 1 && polycount < 4) return report_error(err_polygon_point_count_larger_than);
         const int s = shape_set_polygon_points(*rec, polypoints, polycount);
         if (s < 0) {
           graph_mark_changed();
@@ -790,16 +793,16 @@ int stmt_deleteshape(double id) {
 int stmt_deleteshape() {
   const int type = evaluate_expression_release_temps(0);
   if (only_parsing()) return 0;
-  if (type <= 0) return report_error(335);
+  if (type <= 0) return report_error(err_missing_or_invalid_shape_id);
   if (result_to_double(type, 1) < 0) return -1;
   const double v = double_accumulator;
-  if (!(v >= 0)) return report_error(335);
+  if (!(v >= 0)) return report_error(err_missing_or_invalid_shape_id);
   if (!graph_window_is_open()) return 0;
   return stmt_deleteshape(std::floor(v));
 }
 
 int stmt_updateregion(double x1, double y1, double x2, double y2) {
-  if (!graph_window_is_open()) return report_error(263);
+  if (!graph_window_is_open()) return report_error(err_graph_not_active);
   view_compute_boxes();
   const view_box& z = render.zbox;
   auto clamp_x = [&](double x) {
@@ -820,10 +823,10 @@ int stmt_updateregion() {
   double v[4];  // x1, x2, y1, y2 as written
   for (int i = 0; i < 4; ++i) {
     const int type = evaluate_expression_release_temps(2);
-    if (type == 0) return report_error(326);
+    if (type == 0) return report_error(err_missing_parameter);
     if (type < 0) return type;  // reported where it failed
     if (only_parsing()) continue;
-    if (result_to_double(type, 0) < 0) return report_error(144);
+    if (result_to_double(type, 0) < 0) return report_error(err_invalid_type_expecting_number);
     v[i] = double_accumulator;
   }
   if (only_parsing()) return 0;

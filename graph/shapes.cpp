@@ -17,11 +17,12 @@ shape_table_state shapes;
 shape_parameters shape_param;
 
 int find_point_array(const point_array_name& name) {
-  if (!name.given()) return report_error(287);
+  if (!name.given()) return report_error(err_missing_array_polypoints_for_shape);
   const int index = find_array(std::string_view(name.text, strnlen(name.text, point_array_name::size)));
-  if (index < 0 || tables().array_table[index].type != ITEM_DOUBLE) return report_error(285);
+  if (index < 0 || tables().array_table[index].type != ITEM_DOUBLE) return report_error(err_expecting_array);
   const array_entry& a = tables().array_table[index];
-  if (a.dimension_count != 2 || a.dimension_sizes[1] != 2 || !a.data) return report_error(286);
+  if (a.dimension_count != 2 || a.dimension_sizes[1] != 2 || !a.data)
+    return report_error(err_improper_array_dimensions);
   return index;
 }
 shape_rotation_state shape_rotation;
@@ -104,14 +105,15 @@ void turn_own(double& x, double& y) {
 // -288 when the array is shorter, -289 when the list cannot be had (the list
 // is then empty).
 int copy_array_points(const array_entry& a, int count, std::vector<graph_point>& list) {
-  if (count < 0 || a.dimension_sizes[0] < static_cast<std::uint32_t>(count)) return report_error(288);
+  if (count < 0 || a.dimension_sizes[0] < static_cast<std::uint32_t>(count))
+    return report_error(err_polygon_point_count_larger_than);
   list.clear();
   try {
     list.resize(static_cast<std::size_t>(count));
   } catch (const std::bad_alloc&) {
     list.clear();
     list.shrink_to_fit();
-    return report_error(289);
+    return report_error(err_unable_to_allocate_memory_for_289);
   }
   for (int i = 0; i < count; ++i) {
     const double x = a.data[static_cast<std::size_t>(i) * 2].number;
@@ -281,14 +283,14 @@ namespace {
 // 0, or the negative code of error 282 (the table is full) or 256.
 int make_room_for_shape() {
   shape_table_state& t = shapes;
-  if (t.shape_count >= shape_table_limit) return report_error(282);
+  if (t.shape_count >= shape_table_limit) return report_error(err_graph_shapes_table_full);
   if (t.records.size() < t.records.capacity()) return 0;
   try {
     // By half again, at least the step: adding stays linear in the table.
     const std::size_t capacity = t.records.capacity();
     t.records.reserve(capacity + (capacity / 2 > shape_table_step ? capacity / 2 : shape_table_step));
   } catch (const std::bad_alloc&) {
-    return report_error(256);
+    return report_error(err_unable_to_allocate_memory_for);
   }
   return 0;
 }
@@ -375,12 +377,12 @@ int read_array_points(shape_record& r, const shape_parameters& p) {
   if (r.kind == SW_PLOTCHAROUTLINE) {
     // The first point's y is the number of points used; four more are read.
     const double used = a->dimension_sizes[0] > 0 ? a->data[1].number : NAN;
-    if (!(used >= 0 && used <= shape_polycount_max)) return report_error(287);
+    if (!(used >= 0 && used <= shape_polycount_max)) return report_error(err_missing_array_polypoints_for_shape);
     shape_param.polycount = static_cast<int>(used) + 5;
     r.count = shape_param.polycount;
   }
   // Without a point count no figure can be made: refused, never read.
-  if (r.count < 1) return report_error(287);
+  if (r.count < 1) return report_error(err_missing_array_polypoints_for_shape);
   const int c = copy_array_points(*a, r.count, r.points);
   return c < 0 ? c : 0;
 }
@@ -389,7 +391,7 @@ int read_array_points(shape_record& r, const shape_parameters& p) {
 
 int shape_add() {
   if (only_parsing()) return 0;
-  if (!graph_window_is_open()) return report_error(257);
+  if (!graph_window_is_open()) return report_error(err_graph_not_active_use_graph);
   shape_table_state& t = shapes;
   if (int room = make_room_for_shape(); room < 0) return room;
   const shape_parameters& p = shape_param;
@@ -428,7 +430,7 @@ int shape_add() {
   };
 
   if (r.kind == SW_BEGINPATH) {
-    if (t.shape_path_open) return fail(report_error(298));
+    if (t.shape_path_open) return fail(report_error(err_shape_beginpath_already_active));
     r.group_last = -1;
     open_path_group();
     return keep();
@@ -477,7 +479,7 @@ int shape_add() {
     try {
       r.points.resize(4);
     } catch (const std::bad_alloc&) {
-      return fail(report_error(289));
+      return fail(report_error(err_unable_to_allocate_memory_for_289));
     }
     rectangle_corners(r, r.points.data());
     r.count = 4;
@@ -494,7 +496,7 @@ int shape_add() {
   }
 
   if (r.kind == SW_PLOTCHAROUTLINE) {
-    if (walk_outline(r.points, turned) < 0) return fail(report_error(300));
+    if (walk_outline(r.points, turned) < 0) return fail(report_error(err_invalid_structure_for_plotcharoutline));
     return keep();
   }
   if (r.kind == SW_POLYGON || r.kind == SW_POLYLINE) {
@@ -605,7 +607,8 @@ int shape_set_polygon_points(shape_record& r, const point_array_name& array, int
   const int found = find_point_array(array);
   if (found < 0) return found;
   const array_entry* a = &tables().array_table[found];
-  if (count < 0 || a->dimension_sizes[0] < static_cast<std::uint32_t>(count)) return report_error(288);
+  if (count < 0 || a->dimension_sizes[0] < static_cast<std::uint32_t>(count))
+    return report_error(err_polygon_point_count_larger_than);
   const int c = copy_array_points(*a, count, r.points);
   if (c < 0) {
     r.count = 0;  // no list: nothing is drawn or turned

@@ -157,7 +157,7 @@ int draw_title(DrawDevice& dev, const text_record& title, double pt, int escapem
                bool datetime, const std::string& date_text) {
   font_spec f = device_font(title, graph_pixel(pt * render.px_per_inch_y / 72), escapement);
   font_metrics m;
-  if (!dev.font_engine().metrics(f, m)) return report_error(280);
+  if (!dev.font_engine().metrics(f, m)) return report_error(err_unable_to_create_font);
   dev.select_font(f);
   dev.set_text_align(align);
   dev.set_text_color(title.color);
@@ -204,7 +204,7 @@ int text_draw_item_subsup(DrawDevice& dev, const text_record& t, const text_view
   const font_spec full = device_font(t, h, e);
   const font_spec small = device_font(t, std::max(1, 2 * h / 3), e);
   font_metrics m;
-  if (!fonts.metrics(full, m) || !fonts.metrics(small, m)) return report_error(280);
+  if (!fonts.metrics(full, m) || !fonts.metrics(small, m)) return report_error(err_unable_to_create_font);
   draw_point at = anchor_px(v, axis_value(v.log_x, t.pos_x), axis_value(v.log_y, t.pos_y));
   dev.set_text_color(t.color);
   text_lines lines(text_record_text(t));
@@ -342,7 +342,7 @@ int text_draw_all(DrawDevice& dev) {
       const int e = graph_pixel(t.angle * 180 / std::numbers::pi * 10 + 0.5);
       font_spec f = device_font(t, h, e);
       font_metrics m;
-      if (!fonts.metrics(f, m)) return report_error(280);
+      if (!fonts.metrics(f, m)) return report_error(err_unable_to_create_font);
       dev.select_font(f);
       dev.set_text_align(justify_align(t.justify));
       dev.set_text_color(t.color);

@@ -58,7 +58,7 @@ int read_value() {
     double_accumulator = 0;
     return 0;
   }
-  if (result_to_double(type, 0) < 0) return report_error(276);
+  if (result_to_double(type, 0) < 0) return report_error(err_invalid_value_for_text_parameter);
   return 0;
 }
 
@@ -80,7 +80,7 @@ int read_string(text_request& rq) {
     rq.literal_text.assign(string_accumulator, static_cast<std::size_t>(string_accumulator_length));
     return 0;
   }
-  if (type != ITEM_STRING || !current_value_slot) return report_error(299);
+  if (type != ITEM_STRING || !current_value_slot) return report_error(err_string_variable_or_string_constant);
   const bool simple = item.array == nullptr && !item_is_parameter && tables().variable_table &&
                       tables().variable_capacity > 0 && current_value_slot >= &variable_value(0) &&
                       current_value_slot <= &variable_value(tables().variable_capacity - 1);
@@ -101,7 +101,7 @@ int read_face(text_request& rq) {
   int type = evaluate_expression_release_temps(2);
   if (type < 0) return type;
   if (only_parsing()) return 0;
-  if (type != ITEM_STRING) return report_error(146);
+  if (type != ITEM_STRING) return report_error(err_invalid_type_expecting_string);
   const std::string_view face(string_accumulator, static_cast<std::size_t>(string_accumulator_length));
   rq.face.assign(face.substr(0, text_cut(face, text_face_size - 1)));  // never half a character
   return 0;
@@ -116,7 +116,7 @@ int read_justify(text_request& rq) {
   int type = get_item(item, GI_DATA_VALUE);
   if (type < 0) return -1;
   if (only_parsing()) return 0;
-  if (type != ITEM_STRING) return report_error(276);
+  if (type != ITEM_STRING) return report_error(err_invalid_value_for_text_parameter);
   std::string word(string_accumulator, static_cast<std::size_t>(string_accumulator_length));
   static const char* const words[] = {"left", "center", "right"};
   for (int i = 0; i < 3; ++i)
@@ -124,7 +124,7 @@ int read_justify(text_request& rq) {
       rq.justify = i;
       return 0;
     }
-  return report_error(276);
+  return report_error(err_invalid_value_for_text_parameter);
 }
 
 int read_word(int word, text_request& rq) {
@@ -218,7 +218,7 @@ int set_title(text_request& rq, bool xaxis) {
   if (rq.seen[tw_size]) {
     double_accumulator = rq.size;
     error_column = rq.column[tw_size];
-    if (graph_check_param_range(10, 30) < 0) return -252;
+    if (graph_check_param_range(10, 30) < 0) return -err_invalid_value_for_graph_plot;
   }
   text_record& t = xaxis ? texts.xaxis_title : texts.yaxis_title;
   const double angle = t.angle;
@@ -279,7 +279,7 @@ int stmt_text() {
   text_request rq;
   const int entry_column = error_column;
   while (scan_pointer < line_end) {
-    int word = graph_next_keyword(text_keywords, 275);
+    int word = graph_next_keyword(text_keywords, err_invalid_text_function);
     if (word < 0) return word;
     if (word == graph_list_end) break;
     rq.seen[word] = true;
@@ -290,14 +290,14 @@ int stmt_text() {
   int conflict = first_conflict(rq);
   if (conflict >= 0) {
     error_column = rq.column[conflict];
-    return report_error(278);
+    return report_error(err_text_statement_incompatible_parameters);
   }
   if (only_parsing()) return 0;
   if ((rq.seen[tw_x2] && rq.x2 < rq.x) || (rq.seen[tw_y2] && rq.y2 < rq.y)) {
     error_column = rq.column[rq.seen[tw_x2] && rq.x2 < rq.x ? tw_x2 : tw_y2];
-    return report_error(252);
+    return report_error(err_invalid_value_for_graph_plot);
   }
-  if (!graph_window_is_open()) return report_error(257);
+  if (!graph_window_is_open()) return report_error(err_graph_not_active_use_graph);
   const bool has_string = rq.seen[tw_string];
   if (!has_string) {
     if (rq.seen[tw_normal]) {
@@ -316,7 +316,7 @@ int stmt_text() {
   if (!has_string) {
     if (rq.seen[tw_normal] || rq.seen[tw_bold] || rq.seen[tw_italic]) return 0;
     error_column = entry_column;
-    return report_error(277);
+    return report_error(err_text_statement_missing_string_parameter);
   }
   if (rq.seen[tw_xaxis]) return set_title(rq, true);
   if (rq.seen[tw_yaxis]) return set_title(rq, false);

@@ -34,7 +34,7 @@ int text_table_reset() {
   try {
     texts.table.resize(text_table_step);
   } catch (const std::bad_alloc&) {
-    return report_error(256);
+    return report_error(err_unable_to_allocate_memory_for);
   }
   texts.text_capacity = text_table_step;
   return 0;
@@ -56,12 +56,12 @@ void text_clear_all() {
 }
 
 int text_table_make_room() {
-  if (texts.text_count >= text_table_max) return report_error(279);
+  if (texts.text_count >= text_table_max) return report_error(err_text_table_full);
   if (texts.text_count < texts.text_capacity) return 0;
   try {
     texts.table.resize(static_cast<std::size_t>(texts.text_capacity) + text_table_step);
   } catch (const std::bad_alloc&) {
-    return report_error(256);
+    return report_error(err_unable_to_allocate_memory_for);
   }
   texts.text_capacity += text_table_step;
   return 0;
@@ -96,10 +96,10 @@ int measure_now(FontEngine& fonts, text_record& t, std::string_view text, int n,
   font_metrics* m = nullptr;
   if (!measuring_font(fonts, t, font, m)) {
     t.measured = 0;  // boxes of an older string are not this string's
-    if (t.failed_length == n && t.failed_hash == h) return -280;
+    if (t.failed_length == n && t.failed_hash == h) return -err_unable_to_create_font;
     t.failed_length = n;
     t.failed_hash = h;
-    return report_error(280);
+    return report_error(err_unable_to_create_font);
   }
   t.failed_length = -1;
   text_boxes b = text_measure_boxes(fonts, *font, *m, text, t.justify, t.boxed, t.angle);
@@ -237,7 +237,8 @@ int size_title(FontEngine& fonts, const text_record& title, double ppi, double& 
   } else {
     pt = std::max((w - 1.5) / 8.5 * 6 + 18, 18.0);
   }
-  if (!fonts.metrics(title_metrics_font(graph_pixel(pt * ppi / 72)), tm)) return report_error(280);
+  if (!fonts.metrics(title_metrics_font(graph_pixel(pt * ppi / 72)), tm))
+    return report_error(err_unable_to_create_font);
   pen_px = std::max(0, graph_pixel((w - 1.5) * ppi / 72));
   int band = tm.height + tm.descent * 6 / 5 + pen_px;
   band_in = band / ppi;

@@ -16,11 +16,16 @@
 #include "interpreter/run_state.h"
 #include "interpreter/timing.h"
 #include "interpreter/variables.h"
+#include "rizozira/long_errors.h"
 
 // The kernels' success codes are the item types they stand for.
 static_assert(long_result == ITEM_LONG && long_text_result == ITEM_STRING &&
               long_double_result == ITEM_DOUBLE);
 static_assert(string_accumulator_size > static_cast<std::size_t>(long_hex_result_max));
+// The kernels' error names (rizozira/long_errors.h) carry the numbers of the same names here.
+#define LONG_ERROR_AGREES(name, code) static_assert(long_errors::name == name && name == code);
+LONG_ERROR_CODES(LONG_ERROR_AGREES)
+#undef LONG_ERROR_AGREES
 
 // ---------------------------------------------------------------- the kernels' host
 

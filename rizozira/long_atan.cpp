@@ -307,7 +307,7 @@ int long_atn(long_number* x, long_number* r, int acot) {
 }
 
 int long_func_atn(long_number* x, int acot) {
-  if (number_modes().integer_mode) return long_host_report_error(162);
+  if (number_modes().integer_mode) return long_host_report_error(long_errors::err_rizozira_operation_only_valid_in_162);
   int rc = long_atn(x, long_accumulator, acot);
   if (rc < 0) return rc;
   long_round_result(long_accumulator);

@@ -403,7 +403,7 @@ int long_pi_compute(std::int32_t digits, long_number* r) {
   const std::size_t size = static_cast<std::size_t>(count);
   long_fixed p1, w1, w2, p2;
   if (!fixed_alloc(p1, size) || !fixed_alloc(w1, size) || !fixed_alloc(w2, size) || !fixed_alloc(p2, size)) {
-    return long_host_report_error(159);
+    return long_host_report_error(long_errors::err_rizozira_memory_allocation_failed);
   }
   int rc = long_blocks_arccot(p1.data(), w1.data(), w2.data(), 5, count);
   if (rc < 0) return rc;
@@ -426,7 +426,7 @@ int long_e_compute(std::int32_t digits, long_number* r) {
   const std::int32_t count = long_fixed_count_for(digits);
   long_fixed t, s;
   if (!fixed_alloc(t, static_cast<std::size_t>(count)) || !fixed_alloc(s, static_cast<std::size_t>(count))) {
-    return long_host_report_error(159);
+    return long_host_report_error(long_errors::err_rizozira_memory_allocation_failed);
   }
   long_blocks_set_int(t.data(), 1, count);  // T = 1 / k!
   std::vector<std::int64_t> acc(static_cast<std::size_t>(count), 0);

@@ -65,7 +65,7 @@ void add_product(std::uint32_t* w, const std::uint32_t* b, std::int32_t nb, std:
 
 int long_divide_prepare(long_number* a, const long_number* b, long_number* scratch) {
   (void)scratch;  // a's array is grown in place by long_extend_blocks
-  if (is_zero(b)) return long_host_report_error(166);
+  if (is_zero(b)) return long_host_report_error(long_errors::err_attempt_to_divide_by_zero_166);
   std::int32_t k = (long_working_precision() + 17) / long_block_digits;
   std::int32_t need = b->blks + k - 1;
   if (a->blks < need) {
@@ -77,7 +77,7 @@ int long_divide_prepare(long_number* a, const long_number* b, long_number* scrat
 
 int long_divide_prepare_integer(const long_number* a, const long_number* b, long_number* dst,
                                 std::int32_t* shift_out) {
-  if (is_zero(b)) return long_host_report_error(166);
+  if (is_zero(b)) return long_host_report_error(long_errors::err_attempt_to_divide_by_zero_166);
   // |b| > |a|: the quotient is 0.
   if (is_zero(a)) return 0;
   if (b->exp != a->exp) {
@@ -130,7 +130,7 @@ int long_divide_core(long_number* A, const long_number* B, long_number* q, std::
   const std::int64_t q_exp = number_modes().integer_mode
                                  ? std::int64_t{long_block_digits} * qblocks
                                  : static_cast<std::int64_t>(A->exp) - B->exp + long_block_digits;
-  if (!exponent_in_range(q_exp)) return long_host_report_error(151);
+  if (!exponent_in_range(q_exp)) return long_host_report_error(long_errors::err_exponent_out_range);
   const std::int32_t sign = A->sign == B->sign ? 0 : -1;
   int r = long_reserve(q, static_cast<std::int64_t>(qblocks) * long_block_digits);
   if (r < 0) return r;
@@ -248,7 +248,7 @@ int long_divide(long_number* a, long_number* b, long_number* q) {
     if (n < 0) return n;
     if (!exponent_in_range(static_cast<std::int64_t>(a->exp) - b->exp)) {
       long_clear(a);
-      return long_host_report_error(151);
+      return long_host_report_error(long_errors::err_exponent_out_range);
     }
     long_div_high_guesses = 0;
     long_div_low_guesses = 0;

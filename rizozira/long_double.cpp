@@ -49,7 +49,8 @@ int too_large(long_number* n, int report, double* out) {
     long_clear(n);
     return long_double_result;
   }
-  return report ? long_host_report_error(164) : -164;
+  return report ? long_host_report_error(long_errors::err_number_too_large_to_convert)
+                : -long_errors::err_number_too_large_to_convert;
 }
 
 // The first k blocks of n, zeros beyond blks.
@@ -135,10 +136,11 @@ void long_bin_shift_right(std::uint32_t* w, int s, int n) {
 
 int long_from_double(double x) {
   long_clear(long_accumulator);
-  if (!std::isfinite(x)) return long_host_report_error(99);
+  if (!std::isfinite(x)) return long_host_report_error(long_errors::err_could_not_convert_number);
   char text[64];
   int written = std::snprintf(text, sizeof text, "%.23e", std::fabs(x));
-  if (written <= 0 || static_cast<std::size_t>(written) >= sizeof text) return long_host_report_error(99);
+  if (written <= 0 || static_cast<std::size_t>(written) >= sizeof text)
+    return long_host_report_error(long_errors::err_could_not_convert_number);
   // text is d.ddddddddddddddddddddddde[+-]xx: 24 digits and a decimal exponent.
   char digits[24];
   int count = 0;
@@ -147,7 +149,7 @@ int long_from_double(double x) {
     if (*p >= '0' && *p <= '9') digits[count++] = *p;
   }
   while (*p != '\0' && *p != 'e') ++p;
-  if (*p != 'e' || count != 24) return long_host_report_error(99);
+  if (*p != 'e' || count != 24) return long_host_report_error(long_errors::err_could_not_convert_number);
   long decimal_exponent = std::strtol(p + 1, nullptr, 10);
   long_number* acc = long_accumulator;
   int r = long_reserve(acc, 24);
@@ -194,7 +196,7 @@ int long_to_double(long_number* n, int report, double* out) {
     if (negative && value != 0.0) value = -value;  // a zero keeps no sign
     long_clear(n);
     if (std::isinf(value)) {
-      if (!math_error_ok) return long_host_report_error(164);
+      if (!math_error_ok) return long_host_report_error(long_errors::err_number_too_large_to_convert);
       math_error_flag = 1;
     }
     *out = value;

@@ -84,7 +84,8 @@ int long_exp_series(const long_fixed& f, long_fixed& sum, std::int32_t first, st
 int long_exp_staged(const long_number* x, long_number* result) {
   const std::int32_t P = long_precision;
   if (long_is_zero(x) || x->exp < -(P + 10)) return set_one(result);
-  if (x->exp >= 2 || (x->exp == 1 && x->blocks[0] > 35000000)) return long_host_report_error(168);
+  if (x->exp >= 2 || (x->exp == 1 && x->blocks[0] > 35000000))
+    return long_host_report_error(long_errors::err_rizozira_e_x_x_3);
   const std::int32_t n_blocks = work_blocks(P);
   long_fixed y;
   long_fixed_from_record(x, y, n_blocks);
@@ -152,8 +153,10 @@ int long_exp_core(std::int32_t p, long_number* x, long_number* result, int base1
     result->norm = 1;
     return 0;
   }
-  if (base10 && (x->exp > 7 || (x->exp == 7 && x->blocks[0] > 10000000))) return long_host_report_error(170);
-  if (!base10 && (x->exp > 7 || (x->exp == 7 && x->blocks[0] > 23025850))) return long_host_report_error(169);
+  if (base10 && (x->exp > 7 || (x->exp == 7 && x->blocks[0] > 10000000)))
+    return long_host_report_error(long_errors::err_rizozira_10_x_x_too);
+  if (!base10 && (x->exp > 7 || (x->exp == 7 && x->blocks[0] > 23025850)))
+    return long_host_report_error(long_errors::err_rizozira_e_x_x_too);
   long_work_record ln10, y;
   int rc = long_ln10(&ln10.n, P);
   if (rc < 0) return rc;
@@ -216,7 +219,7 @@ int long_exp(const long_number* x, long_number* result, int base10) {
 // ---------------------------------------------------------------- entry points
 
 int long_func_exp(long_number* x, int base10) {
-  if (number_modes().integer_mode) return long_host_report_error(162);
+  if (number_modes().integer_mode) return long_host_report_error(long_errors::err_rizozira_operation_only_valid_in_162);
   long_normalize(x, 1);
   int rc = long_exp(x, long_accumulator, base10);
   if (rc < 0) return rc;
@@ -225,7 +228,7 @@ int long_func_exp(long_number* x, int base10) {
 }
 
 int long_power(long_number* base, long_number* exponent, long_number* result) {
-  if (number_modes().integer_mode) return long_host_report_error(162);
+  if (number_modes().integer_mode) return long_host_report_error(long_errors::err_rizozira_operation_only_valid_in_162);
   std::int64_t stamp = 0;
   long_timer_begin(LONG_TIMER_POWER, stamp);
   long_normalize(base, 1);
@@ -239,7 +242,7 @@ int long_power(long_number* base, long_number* exponent, long_number* result) {
   std::int32_t negative = 0;
   if (base->sign) {
     const bool integral = long_is_zero(exponent) || (exponent->exp >= 1 && exponent->len <= exponent->exp);
-    if (!integral) return long_host_report_error(20);
+    if (!integral) return long_host_report_error(long_errors::err_power_or_root_error_result);
     negative = long_is_zero(exponent) ? 0 : long_is_odd(exponent);
     base->sign = 0;
   }
@@ -265,7 +268,7 @@ int long_power(long_number* base, long_number* exponent, long_number* result) {
 }
 
 int long_func_root(long_number* x, long_number* n) {
-  if (number_modes().integer_mode) return long_host_report_error(162);
+  if (number_modes().integer_mode) return long_host_report_error(long_errors::err_rizozira_operation_only_valid_in_162);
   std::int64_t stamp = 0;
   long_timer_begin(LONG_TIMER_ROOT, stamp);
   long_normalize(x, 1);
@@ -274,11 +277,11 @@ int long_func_root(long_number* x, long_number* n) {
     int rc = long_is_zero(n) ? set_one(long_accumulator) : (long_set_zero(long_accumulator), 0);
     return rc < 0 ? rc : long_result;
   }
-  if (long_is_zero(n)) return long_host_report_error(20);
+  if (long_is_zero(n)) return long_host_report_error(long_errors::err_power_or_root_error_result);
   std::int32_t negative = 0;
   if (x->sign) {
     const bool integral = n->exp >= 1 && n->len <= n->exp;
-    if (!integral || !long_is_odd(n)) return long_host_report_error(20);
+    if (!integral || !long_is_odd(n)) return long_host_report_error(long_errors::err_power_or_root_error_result);
     negative = 1;
     x->sign = 0;
   }

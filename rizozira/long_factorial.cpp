@@ -18,14 +18,14 @@ constexpr std::uint64_t factorial_group_limit = 100000000000ULL;
 }  // namespace
 
 int long_factorial(std::int32_t k) {
-  if (k < 1 || k > factorial_max) return long_host_report_error(186);
+  if (k < 1 || k > factorial_max) return long_host_report_error(long_errors::err_factorial_number_out_range);
   // k! has fewer than 5k digits for every k in range.
   const std::int32_t nb = static_cast<std::int32_t>((5LL * k + long_block_digits - 1) / long_block_digits);
   std::vector<std::uint32_t> blocks;
   try {
     blocks.assign(static_cast<std::size_t>(nb), 0);
   } catch (const std::bad_alloc&) {
-    return long_host_report_error(159);
+    return long_host_report_error(long_errors::err_rizozira_memory_allocation_failed);
   }
   blocks[static_cast<std::size_t>(nb - 1)] = 1;
   std::int32_t start = nb - 1;  // first block in use
@@ -45,7 +45,7 @@ int long_factorial(std::int32_t k) {
       carry = t / long_base;
     }
     while (carry != 0) {
-      if (start == 0) return long_host_report_error(187);
+      if (start == 0) return long_host_report_error(long_errors::err_factorial_overflow);
       --start;
       b[start] = static_cast<std::uint32_t>(carry % long_base);
       carry /= long_base;
@@ -76,7 +76,8 @@ int long_func_factorial(long_number* x) {
   int rc = long_to_double(x, 1, &value);
   if (rc < 0) return rc;
   double v = std::trunc(value);
-  if (!(v >= 1 && v <= factorial_max)) return long_host_report_error(186);  // also NaN
+  if (!(v >= 1 && v <= factorial_max))
+    return long_host_report_error(long_errors::err_factorial_number_out_range);  // also NaN
   std::int64_t stamp = 0;
   long_timer_begin(LONG_TIMER_FACTORIAL, stamp);
   rc = long_factorial(static_cast<std::int32_t>(v));

@@ -46,7 +46,7 @@ int long_catch_alloc(Body&& body) {
   try {
     return body();
   } catch (const std::bad_alloc&) {
-    return long_host_report_error(159);
+    return long_host_report_error(long_errors::err_rizozira_memory_allocation_failed);
   }
 }
 

@@ -92,11 +92,12 @@ int long_from_hex_text(const char* text, std::int64_t length, long_number* dst) 
     std::int64_t frac_from = point < length ? point + 1 : length;
     std::int64_t frac_digits = number_modes().integer_mode ? 0 : length - frac_from;
     const std::int64_t read_end = number_modes().integer_mode ? point : length;
-    if (read_end == pos) return long_host_report_error(271);  // nothing to read
+    if (read_end == pos)
+      return long_host_report_error(long_errors::err_invalid_character_in_hex_string);  // nothing to read
     for (std::int64_t i = pos; i < read_end; ++i) {
       if (i == point) continue;
       if (hex_digit_values[static_cast<unsigned char>(text[i])] == hex_invalid)
-        return long_host_report_error(271);
+        return long_host_report_error(long_errors::err_invalid_character_in_hex_string);
     }
     int rc = long_host_poll_interrupt();
     if (rc < 0) return rc;
@@ -205,7 +206,8 @@ int long_integer_to_hex(const long_number* n, char* buffer, std::int32_t* size_i
       }
     }
     if (digits.empty()) digits = "0";
-    if (static_cast<std::int64_t>(digits.size()) + 1 > size) return long_host_report_error(158);
+    if (static_cast<std::int64_t>(digits.size()) + 1 > size)
+      return long_host_report_error(long_errors::err_output_array_too_small_for);
     std::memcpy(buffer, digits.data(), digits.size());
     buffer[digits.size()] = '\0';
     *size_inout = static_cast<std::int32_t>(digits.size());
@@ -216,7 +218,7 @@ int long_integer_to_hex(const long_number* n, char* buffer, std::int32_t* size_i
 int long_fraction_to_hex(const long_number* n, char* buffer, std::int32_t* size_inout) {
   return long_catch_alloc([&]() -> int {
     const std::int32_t size = *size_inout;
-    if (size < 2) return long_host_report_error(158);
+    if (size < 2) return long_host_report_error(long_errors::err_output_array_too_small_for);
     std::string frac = fraction_digits(n);
     while (!frac.empty() && frac.back() == '0') frac.pop_back();
     std::string out;
@@ -258,7 +260,7 @@ int long_to_hex(const long_number* n, char* buffer, std::int32_t* size_inout,
   const std::int32_t size = *size_inout;
   std::int32_t used = 0;
   if (n->sign != 0 && !long_is_zero(n)) {
-    if (size < 2) return long_host_report_error(158);
+    if (size < 2) return long_host_report_error(long_errors::err_output_array_too_small_for);
     buffer[used++] = '-';
   }
   long_work_record whole;
@@ -284,19 +286,21 @@ int long_to_hex(const long_number* n, char* buffer, std::int32_t* size_inout,
 
 int long_hexconvert_number(long_number* x, char* out, std::int32_t* length_out) {
   long_normalize(x, 1);
-  if (!long_is_zero(x) && x->exp > hex_integer_digits_max) return long_host_report_error(269);
+  if (!long_is_zero(x) && x->exp > hex_integer_digits_max)
+    return long_host_report_error(long_errors::err_integer_part_hex_number_too);
   std::int32_t size = std::max<std::int32_t>(x->exp + 3, 8);
   if (!number_modes().integer_mode) size = std::max<std::int32_t>(size, long_precision + 4);
   std::vector<char> buffer;
   try {
     buffer.assign(static_cast<std::size_t>(size) + 1, '\0');
   } catch (const std::bad_alloc&) {
-    return long_host_report_error(159);
+    return long_host_report_error(long_errors::err_rizozira_memory_allocation_failed);
   }
   std::int32_t int_len = 0;
   int rc = long_to_hex(x, buffer.data(), &size, &int_len);
   if (rc < 0) return rc;
-  if (int_len >= (number_modes().integer_mode ? 256 : 255)) return long_host_report_error(269);
+  if (int_len >= (number_modes().integer_mode ? 256 : 255))
+    return long_host_report_error(long_errors::err_integer_part_hex_number_too);
   const std::size_t copy = std::min<std::size_t>(static_cast<std::size_t>(size), long_hex_result_max);
   std::memcpy(out, buffer.data(), copy);
   out[copy] = '\0';

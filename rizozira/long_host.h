@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "rizozira/long_errors.h"
+
 // Reports error `code` (printed where the host prints errors) and returns
 // -code. Every kernel failure is reported once, where it happens.
 int long_host_report_error(int code);

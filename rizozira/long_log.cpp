@@ -50,7 +50,8 @@ int long_ln10(long_number* dst, std::int32_t digits) {
 // ---------------------------------------------------------------- rational path
 
 int long_ln_rational(std::int32_t P, std::uint32_t num, std::uint32_t den, long_number* r) {
-  if (num < 1 || den < 1 || num >= long_base || den >= long_base) return long_host_report_error(156);
+  if (num < 1 || den < 1 || num >= long_base || den >= long_base)
+    return long_host_report_error(long_errors::err_invalid_parameter);
   return long_catch_alloc([&]() -> int {
     // ln(num/den) = 2 atanh(d/s), d = |num - den|, s = num + den. Two integer
     // blocks (block 1 the units, block 0 the next higher) leave room for the
@@ -318,8 +319,8 @@ int long_ln(long_number* x, long_number* r, int base10) {
 
 int long_log(long_number* x, long_number* r, int base10) {
   long_normalize(x, 1);
-  if (long_is_zero(x)) return long_host_report_error(210);
-  if (x->sign != 0) return long_host_report_error(209);
+  if (long_is_zero(x)) return long_host_report_error(long_errors::err_take_logarithm_zero);
+  if (x->sign != 0) return long_host_report_error(long_errors::err_take_logarithm_negative_number);
   std::int64_t stamp = 0;
   long_timer_begin(LONG_TIMER_LOG, stamp);
   long_precision_saver saver;
@@ -331,7 +332,7 @@ int long_log(long_number* x, long_number* r, int base10) {
 }
 
 int long_func_log(long_number* x, int base10) {
-  if (number_modes().integer_mode) return long_host_report_error(162);
+  if (number_modes().integer_mode) return long_host_report_error(long_errors::err_rizozira_operation_only_valid_in_162);
   int rc = long_log(x, long_accumulator, base10);
   if (rc < 0) return rc;
   long_round_result(long_accumulator);

@@ -68,7 +68,7 @@ int long_set_float_precision(double n) {
   long_precision = long_float_precision;  // undo any temporary raise first
   set_float_mode();
   if (!std::isfinite(n) || !(n > 10.0) || !(n <= static_cast<double>(long_precision_max))) {
-    return long_host_report_error(154);
+    return long_host_report_error(long_errors::err_invalid_floating_point_length);
   }
   long_precision = static_cast<std::int32_t>(std::trunc(n));
   long_float_precision = long_precision;

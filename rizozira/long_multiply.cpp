@@ -28,7 +28,7 @@ __attribute__((aligned(64))) int long_multiply(const long_number* a, const long_
   const std::int64_t exp = static_cast<std::int64_t>(a->exp) + b->exp;
   if (exp > long_exp_limit || exp < -long_exp_limit) {
     long_clear(c);
-    return long_host_report_error(151);
+    return long_host_report_error(long_errors::err_exponent_out_range);
   }
   const std::int64_t len = static_cast<std::int64_t>(a->len) + b->len;
   const std::int32_t sign = a->sign == b->sign ? 0 : -1;

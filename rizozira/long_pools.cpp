@@ -64,7 +64,7 @@ void drop_heap(long_number* n) {
 int allocation_failed(long_number* n) {
   drop_heap(n);
   reset_value(n);
-  return long_host_report_error(159);
+  return long_host_report_error(long_errors::err_rizozira_memory_allocation_failed);
 }
 
 std::int64_t blocks_needed(std::int64_t digits) {
@@ -117,12 +117,14 @@ std::int32_t long_ln10_cache_digits = 0;
 std::int32_t long_atan_tenth_cache_digits = 0;
 
 int long_var_pool_allocate(std::uint32_t bytes) {
-  return allocate_pool(long_var_pool, long_var_pool_size, long_var_used, bytes, 171);
+  return allocate_pool(long_var_pool, long_var_pool_size, long_var_used, bytes,
+                       long_errors::err_unable_to_allocate_storage_for_171);
 }
 
 int long_temp_pool_allocate(std::uint32_t bytes) {
   long_temp_used_last = 0;
-  return allocate_pool(long_temp_pool, long_temp_pool_size, long_temp_used, bytes, 173);
+  return allocate_pool(long_temp_pool, long_temp_pool_size, long_temp_used, bytes,
+                       long_errors::err_unable_to_allocate_storage_for_173);
 }
 
 void long_statics_init() {
@@ -274,7 +276,7 @@ int long_extend_blocks(long_number* n, std::int32_t count) {
 }
 
 int long_from_int(long_number* n, std::int64_t v) {
-  if (v < -99999999 || v > 99999999) return long_host_report_error(151);
+  if (v < -99999999 || v > 99999999) return long_host_report_error(long_errors::err_exponent_out_range);
   if (n->capacity_bytes < 4) {
     int r = long_reserve(n, long_block_digits);
     if (r < 0) return r;
@@ -376,7 +378,7 @@ int long_round_copy(const long_number* src, long_number* dst, std::int32_t digit
 
 long_number* long_temp_alloc() {
   if (long_temp_pool == nullptr || long_temp_used >= long_temp_pool_size) {
-    long_host_report_error(172);
+    long_host_report_error(long_errors::err_not_enough_storage_for_temporary);
     return nullptr;
   }
   long_slot* slot = slot_at(long_temp_pool, long_temp_used);
@@ -397,7 +399,7 @@ void long_temp_release_to(std::int32_t level) {
 
 long_number* long_var_alloc() {
   if (long_var_pool == nullptr || long_var_used >= long_var_pool_size) {
-    long_host_report_error(174);
+    long_host_report_error(long_errors::err_not_enough_storage_for_long);
     return nullptr;
   }
   long_slot* slot = slot_at(long_var_pool, long_var_used);

@@ -82,7 +82,7 @@ int long_sqrt(long_number* x, long_number* r) {
     long_set_zero(r);
     return 0;
   }
-  if (x->sign != 0) return long_host_report_error(199);
+  if (x->sign != 0) return long_host_report_error(long_errors::err_take_square_root_negative_number);
   const std::int32_t p = long_precision;
   long_precision_saver saver;
   sqrt_first_guess(x, r);
@@ -94,7 +94,7 @@ int long_sqrt(long_number* x, long_number* r) {
   const std::int32_t work_precision = p + 8;
   std::int32_t stage = 32;
   for (int step = 0;; ++step) {
-    if (step >= sqrt_max_steps) return long_host_report_error(167);
+    if (step >= sqrt_max_steps) return long_host_report_error(long_errors::err_rizozira_square_root_internal_error);
     if (stage > work_precision) stage = work_precision;
     long_precision = stage;
     long_work_record dividend, divisor, q;
@@ -162,9 +162,10 @@ int long_is_odd(const long_number* n) {
 // ---------------------------------------------------------------- entry points
 
 int long_func_sqr(long_number* x) {
-  if (number_modes().integer_mode) return long_host_report_error(162);
+  if (number_modes().integer_mode) return long_host_report_error(long_errors::err_rizozira_operation_only_valid_in_162);
   long_normalize(x, 0);
-  if (x->sign != 0 && !long_is_zero(x)) return long_host_report_error(199);
+  if (x->sign != 0 && !long_is_zero(x))
+    return long_host_report_error(long_errors::err_take_square_root_negative_number);
   int rc = long_sqrt(x, long_accumulator);
   return rc < 0 ? rc : long_result;
 }

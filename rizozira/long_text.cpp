@@ -92,7 +92,7 @@ int long_scan_number_text(const char** text_inout, const char* end, std::int32_t
       last = s;
       ++digits;
     } else if (*s == '.') {
-      if (point != nullptr) return scan_error(148, report);
+      if (point != nullptr) return scan_error(long_errors::err_more_than_one_decimal_point, report);
       point = s;
     } else {
       break;
@@ -100,19 +100,19 @@ int long_scan_number_text(const char** text_inout, const char* end, std::int32_t
   }
   std::int64_t exponent = 0;
   if (s < end) {
-    if (*s != 'e' && *s != 'E') return scan_error(149, report);
-    if (digits == 0) return scan_error(150, report);
+    if (*s != 'e' && *s != 'E') return scan_error(long_errors::err_invalid_character_in_number_string, report);
+    if (digits == 0) return scan_error(long_errors::err_number_string_contained_no_digits, report);
     ++s;
     bool negative = false;
     if (s < end && (*s == '+' || *s == '-')) negative = *s++ == '-';
     for (; s < end; ++s) {
-      if (!is_digit(*s)) return scan_error(149, report);
+      if (!is_digit(*s)) return scan_error(long_errors::err_invalid_character_in_number_string, report);
       exponent = exponent * 10 + (*s - '0');
-      if (exponent >= 1000001) return scan_error(151, report);
+      if (exponent >= 1000001) return scan_error(long_errors::err_exponent_out_range, report);
     }
     if (negative) exponent = -exponent;
   }
-  if (digits == 0) return scan_error(150, report);
+  if (digits == 0) return scan_error(long_errors::err_number_string_contained_no_digits, report);
   *text_inout = s;
 
   std::int64_t count = digits;
@@ -130,7 +130,7 @@ int long_scan_number_text(const char** text_inout, const char* end, std::int32_t
   }
   while (*last == '.') --last;
   if (count == 1 && *first == '0') exp = 0;
-  if (exp > long_exp_limit || exp < -long_exp_limit) return scan_error(151, report);
+  if (exp > long_exp_limit || exp < -long_exp_limit) return scan_error(long_errors::err_exponent_out_range, report);
 
   char next = '0';
   std::int32_t zeros = 0;
@@ -238,7 +238,8 @@ std::int64_t long_text_size(const long_number* n) {
 
 int long_to_text(const long_number* n, char* buffer, std::int32_t* size_inout) {
   std::int64_t need = long_text_size(n);
-  if (buffer == nullptr || need > *size_inout) return long_host_report_error(147);
+  if (buffer == nullptr || need > *size_inout)
+    return long_host_report_error(long_errors::err_rizozira_output_buffer_too_small);
   char* out = buffer;
   const bool negative = n->sign < 0 && !is_zero_value(n);
   const std::int64_t len = n->len;
@@ -297,12 +298,12 @@ std::int64_t long_to_text_alloc(long_number* n, char** text_out) {
   std::int64_t size = long_text_size(n);
   if (size > INT32_MAX) {
     long_clear(n);
-    return long_host_report_error(159);
+    return long_host_report_error(long_errors::err_rizozira_memory_allocation_failed);
   }
   char* buffer = static_cast<char*>(std::malloc(static_cast<std::size_t>(size)));
   if (buffer == nullptr) {
     long_clear(n);
-    return long_host_report_error(159);
+    return long_host_report_error(long_errors::err_rizozira_memory_allocation_failed);
   }
   std::int32_t length = static_cast<std::int32_t>(size);
   int r = long_to_text(n, buffer, &length);

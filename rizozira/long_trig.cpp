@@ -336,10 +336,10 @@ int long_trig(std::int32_t p, const long_number* x, long_number* result, int mod
 }
 
 int long_func_trig(long_number* x, int mode) {
-  if (number_modes().integer_mode) return long_host_report_error(162);
+  if (number_modes().integer_mode) return long_host_report_error(long_errors::err_rizozira_operation_only_valid_in_162);
   long_normalize(x, 1);
   // COT of zero is a division by a zero sine, like COT of any multiple of pi.
-  if (mode == 4 && long_is_zero(x)) return long_host_report_error(166);
+  if (mode == 4 && long_is_zero(x)) return long_host_report_error(long_errors::err_attempt_to_divide_by_zero_166);
   int rc = long_trig(long_precision, x, long_accumulator, mode);
   if (rc < 0) return rc;
   long_round_result(long_accumulator);
