@@ -50,6 +50,8 @@ int tovarelle_main(int argc, char** argv, window_main_function window_main) {
   // A closed pipe or socket is a failed write that the writer reports, never
   // a signal that ends the process with its files unwritten.
   std::signal(SIGPIPE, SIG_IGN);
+  // A file that reaches the file-size limit is a failed write too.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Saved settings and the size settings (written back at every start).
   settings_load_at_startup();
   if (check_command_line(argc, argv) < 0) {

@@ -11,6 +11,7 @@
 #include "interpreter/files.h"
 #include "interpreter/run_control.h"
 #include "interpreter/serial.h"
+#include "interpreter/text_file_cut.h"
 
 namespace {
 file_entry* entries = nullptr;  // the table itself: written only here
@@ -68,6 +69,10 @@ bool file_table_close(int n) {
     case FILE_MODE_APPEND:
       // Text written by PRINT # may still sit in the stream's buffer: a
       // failure to write it out is told to the caller.
+      if (entry.stream != nullptr && entry.mode != FILE_MODE_INPUT && std::fflush(entry.stream) != 0) {
+        cut_text_file_to_last_line(entry.stream);  // no piece of a line stays behind
+        ok = false;
+      }
       if (entry.stream != nullptr && std::fclose(entry.stream) != 0 && entry.mode != FILE_MODE_INPUT) ok = false;
       break;
     case FILE_MODE_SERIAL:
