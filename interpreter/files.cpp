@@ -31,14 +31,7 @@
 #include "interpreter/variables.h"
 #include "interpreter/memo.h"
 
-char open_mode_word[open_mode_word_size] = {};
-std::int32_t open_file_number = 0;
-std::string open_file_name;
-std::int32_t open_record_length = 0;
-std::int32_t open_baud = 9600;
-std::int32_t open_parity = 0;
-std::int32_t open_stop_bits = 0;
-std::int32_t open_result = 0;
+open_parameters open_params;
 std::int32_t open_file_count = 0;
 std::int32_t open_file_peak = 0;
 
@@ -130,10 +123,10 @@ bool open_channel_object(file_entry& entry, std::uint32_t mode, const std::strin
   }
 }
 
-// Result of a failed OPEN: the function form sets open_result and reports
+// Result of a failed OPEN: the function form sets open_params.result and reports
 // nothing; the statement reports code.
 int open_fails(int function_form, int result, int code) {
-  open_result = result;
+  open_params.result = result;
   if (function_form) return result;
   return report_error(code);
 }
@@ -164,38 +157,38 @@ int result_double(double value) {
 // The OPEN parameters after the name, shared by the statement and the
 // function: a value that could not be read has been reported.
 int check_record_length(double value) {
-  if (!double_to_int_in(value, 0, max_record_length, open_record_length))
+  if (!double_to_int_in(value, 0, max_record_length, open_params.record_length))
     return report_error(err_invalid_logical_record_length_for);
   return 0;
 }
 int check_baud(double value) {
-  if (!double_to_int_in(value, 0, 256000, open_baud)) return report_error(err_invalid_baud_rate_for_serial);
+  if (!double_to_int_in(value, 0, 256000, open_params.baud)) return report_error(err_invalid_baud_rate_for_serial);
   return 0;
 }
 int check_parity_word(std::string_view word) {
   for (int i = 0; i < 5; ++i) {
     if (word.size() == std::strlen(parity_words[i]) && strncasecmp(word.data(), parity_words[i], word.size()) == 0) {
-      open_parity = i;
+      open_params.parity = i;
       return 0;
     }
   }
   return report_error(err_invalid_patiry_for_serial_open);
 }
 int check_stop_bits(double value) {
-  if (value == 1.0) open_stop_bits = 0;
-  else if (value == 1.5) open_stop_bits = 1;
-  else if (value == 2.0) open_stop_bits = 2;
+  if (value == 1.0) open_params.stop_bits = 0;
+  else if (value == 1.5) open_params.stop_bits = 1;
+  else if (value == 2.0) open_params.stop_bits = 2;
   else return report_error(err_invalid_stop_bits_for_serial);
   return 0;
 }
 
-// Copies a mode word into open_mode_word (longer words cannot match any mode
+// Copies a mode word into open_params.mode_word (longer words cannot match any mode
 // and are kept cut, which still fails the lookup).
 void set_mode_word(std::string_view word) {
   std::size_t n = word.size() < open_mode_word_size - 1 ? word.size() : open_mode_word_size - 1;
-  std::memcpy(open_mode_word, word.data(), n);
-  open_mode_word[n] = '\0';
-  if (word.size() >= open_mode_word_size) open_mode_word[0] = '\0';  // too long: no mode
+  std::memcpy(open_params.mode_word, word.data(), n);
+  open_params.mode_word[n] = '\0';
+  if (word.size() >= open_mode_word_size) open_params.mode_word[0] = '\0';  // too long: no mode
 }
 
 // Evaluates the next expression (ending at "," consumed) as a double; code is
@@ -227,16 +220,7 @@ int file_mode_from_word(std::string_view word) {
   return -1;
 }
 
-void open_parameters_reset() {
-  open_mode_word[0] = '\0';
-  open_file_number = 0;
-  open_file_name.clear();
-  open_record_length = 0;
-  open_baud = 9600;
-  open_parity = 0;
-  open_stop_bits = 0;
-  open_result = 0;
-}
+void open_parameters_reset() { open_params = open_parameters{}; }
 
 bool open_file_path(std::string_view text, std::string& path) {
   if (text.size() > static_cast<std::size_t>(max_path_length)) return false;
@@ -254,15 +238,15 @@ void recount_open_files() {
 }
 
 int file_open(int function_form) {
-  open_result = 0;
-  int mode = file_mode_from_word(open_mode_word);
+  open_params.result = 0;
+  int mode = file_mode_from_word(open_params.mode_word);
   if (mode < 0) return open_fails(function_form, -1, err_invalid_mode_for_open);
   if (no_execute) return 0;
 
-  if (!channel_is_file(open_file_number)) return open_fails(function_form, -2, err_invalid_file_number_for_open);
-  if (file_table[open_file_number].handle != 0) return open_fails(function_form, -3, err_file_number_in_use);
+  if (!channel_is_file(open_params.file_number)) return open_fails(function_form, -2, err_invalid_file_number_for_open);
+  if (file_table[open_params.file_number].handle != 0) return open_fails(function_form, -3, err_file_number_in_use);
 
-  std::int32_t length = open_record_length;
+  std::int32_t length = open_params.record_length;
   if (length == 0) {
     if (mode == FILE_MODE_RANDOM) return report_error(err_record_length_required_for_random);
     length = (mode == FILE_MODE_INPUT || mode == FILE_MODE_OUTPUT || mode == FILE_MODE_APPEND)
@@ -273,7 +257,7 @@ int file_open(int function_form) {
     return report_error(err_invalid_record_length_for_binary);
 
   std::string path;
-  if (!open_file_path(open_file_name, path)) return open_fails(function_form, -5, err_invalid_file_specification_for_open);
+  if (!open_file_path(open_params.file_name, path)) return open_fails(function_form, -5, err_invalid_file_specification_for_open);
 
   const std::uint32_t buffer_size = static_cast<std::uint32_t>(length) + line_buffer_margin;
   char* buffer = new (std::nothrow) char[buffer_size];
@@ -303,7 +287,7 @@ int file_open(int function_form) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) opened.file_size = static_cast<double>(info.st_size);
   }
-  if (!file_table_install(open_file_number, opened)) {  // the number was found free above; nothing ran since
+  if (!file_table_install(open_params.file_number, opened)) {  // the number was found free above; nothing ran since
     if (opened.stream != nullptr) {
       std::fclose(opened.stream);
     } else if (mode == FILE_MODE_SERIAL) {
@@ -320,6 +304,7 @@ int file_open(int function_form) {
 
 // OPEN mode, number, name [, record length [, baud [, parity [, stop bits]]]]
 int stmt_open() {
+  open_parameters_scope outer;  // an OPEN run by one of this one's parameters keeps its own
   open_parameters_reset();
   skip_blanks();
   error_column = static_cast<int>(scan_column());
@@ -333,15 +318,15 @@ int stmt_open() {
   double number = 0;
   int result = next_double(number, err_invalid_file_number_for_open);
   if (result < 0) return result;
-  open_file_number = 0;
-  if (!double_to_int_in(number, -2147483647.0, 2147483647.0, open_file_number)) open_file_number = -1;
+  open_params.file_number = 0;
+  if (!double_to_int_in(number, -2147483647.0, 2147483647.0, open_params.file_number)) open_params.file_number = -1;
 
   error_column = static_cast<int>(scan_column());
   type = evaluate_expression_release_temps(2);
   if (type < 0) return type;
   if (!no_execute && !prescan_mode) {
     if (type != ITEM_STRING) return report_error(err_invalid_file_specification_for_open);
-    open_file_name.assign(string_accumulator, static_cast<std::size_t>(string_accumulator_length));
+    open_params.file_name.assign(string_accumulator, static_cast<std::size_t>(string_accumulator_length));
   }
 
   // A skipped or pre-scanned OPEN only parses: its values are not there yet.
@@ -378,6 +363,7 @@ int stmt_open() {
 
 int func_open(expr_item* arguments, int count) {
   if (count < 3 || count > 7) return report_error(err_incorrect_number_parameters);
+  open_parameters_scope outer;
   open_parameters_reset();
   std::string text;
   error_column = static_cast<int>(arguments[0].column);
@@ -389,11 +375,11 @@ int func_open(expr_item* arguments, int count) {
 
   error_column = static_cast<int>(arguments[1].column);
   if (item_to_double(arguments[1]) < 0) return report_error(err_invalid_file_number_for_open);
-  if (!double_to_int_in(arguments[1].value.number, -2147483647.0, 2147483647.0, open_file_number))
-    open_file_number = -1;
+  if (!double_to_int_in(arguments[1].value.number, -2147483647.0, 2147483647.0, open_params.file_number))
+    open_params.file_number = -1;
 
   error_column = static_cast<int>(arguments[2].column);
-  if (!argument_string(arguments[2], open_file_name)) {
+  if (!argument_string(arguments[2], open_params.file_name)) {
     report_error(err_invalid_type_expecting_string);
     return report_error(err_invalid_file_specification_for_open);
   }
@@ -420,8 +406,8 @@ int func_open(expr_item* arguments, int count) {
   }
   result = file_open(1);
   // Record-length refusals (232, 327) were reported: they end the expression.
-  if (result < 0 && open_result == 0) return result;
-  return result_double(open_result);
+  if (result < 0 && open_params.result == 0) return result;
+  return result_double(open_params.result);
 }
 
 // ---- CLOSE --------------------------------------------------------------

@@ -22,16 +22,22 @@ constexpr std::int32_t text_default_record_length = 517;
 constexpr std::int32_t other_default_record_length = 80;  // serial and BINARY
 constexpr double max_record_number = 16777216.0;
 
-extern char open_mode_word[open_mode_word_size];
-extern std::int32_t open_file_number;
-extern std::string open_file_name;
-extern std::int32_t open_record_length;  // 0 = not given
-extern std::int32_t open_baud;           // default 9600
-extern std::int32_t open_parity;         // 0 no, 1 odd, 2 even, 3 mark, 4 space
-extern std::int32_t open_stop_bits;      // 0 one, 1 one and a half, 2 two
-// Result of the OPEN function: 0 opened, -1 invalid mode, -2 invalid file
-// number, -3 number in use, -4 no buffer, -5 the open failed.
-extern std::int32_t open_result;
+// The parameters of the OPEN statement or function running. Each OPEN keeps
+// the record of an OPEN it runs inside (from a function in one of its
+// parameters) and puts it back whole when it ends (open_parameters_scope).
+struct open_parameters {
+  char mode_word[open_mode_word_size] = {};
+  std::int32_t file_number = 0;
+  std::string file_name;
+  std::int32_t record_length = 0;  // 0 = not given
+  std::int32_t baud = 9600;
+  std::int32_t parity = 0;     // 0 no, 1 odd, 2 even, 3 mark, 4 space
+  std::int32_t stop_bits = 0;  // 0 one, 1 one and a half, 2 two
+  // Result of the OPEN function: 0 opened, -1 invalid mode, -2 invalid file
+  // number, -3 number in use, -4 no buffer, -5 the open failed.
+  std::int32_t result = 0;
+};
+extern open_parameters open_params;
 
 extern std::int32_t open_file_count;  // files open now
 extern std::int32_t open_file_peak;   // most files open at once
@@ -42,9 +48,21 @@ int file_mode_from_word(std::string_view word);
 // parity, one stop bit) and the result to 0.
 void open_parameters_reset();
 
-// Opens open_file_name on open_file_number in the mode named by
-// open_mode_word. function_form 1 (the OPEN function) reports nothing of its
-// own and leaves the outcome in open_result; the record-length errors 232 and
+// The OPEN parameters as they stand are put back when the scope ends.
+class open_parameters_scope {
+ public:
+  open_parameters_scope() : saved_(open_params) {}
+  ~open_parameters_scope() { open_params = saved_; }
+  open_parameters_scope(const open_parameters_scope&) = delete;
+  open_parameters_scope& operator=(const open_parameters_scope&) = delete;
+
+ private:
+  open_parameters saved_;
+};
+
+// Opens open_params.file_name on open_params.file_number in the mode named by
+// open_params.mode_word. function_form 1 (the OPEN function) reports nothing of its
+// own and leaves the outcome in open_params.result; the record-length errors 232 and
 // 327 are reported in both forms. Returns 0 or a negative code.
 int file_open(int function_form);
 // Closes file number n (1..number_of_files): pending PRINTed text is written

@@ -70,9 +70,9 @@ std::uint32_t serial_open_port(file_entry& entry, const char* port_name, const s
 
 std::uint32_t serial_open(file_entry& entry, const char* port_name) {
   serial_line_settings settings;
-  settings.baud_rate = open_baud < 0 ? 0u : static_cast<std::uint32_t>(open_baud);
-  settings.parity = open_parity;
-  settings.stop_bits = open_stop_bits;
+  settings.baud_rate = open_params.baud < 0 ? 0u : static_cast<std::uint32_t>(open_params.baud);
+  settings.parity = open_params.parity;
+  settings.stop_bits = open_params.stop_bits;
   std::uint32_t handle = serial_open_port(entry, port_name, settings);
   if (handle == 0) serial_release(entry);
   return handle;

@@ -34,7 +34,7 @@ extern std::uint32_t serial_eof_probe;
 std::string serial_device_path(const std::string& port_name);
 
 // Opens the port for OPEN "serial": the channel's mode becomes serial, the
-// line settings come from open_baud, open_parity and open_stop_bits (files.h).
+// line settings come from open_params.baud, open_params.parity and open_params.stop_bits (files.h).
 // Returns a non-zero value for file_entry::handle, or 0 with everything it
 // took released (OPEN then reports 136).
 std::uint32_t serial_open(file_entry& entry, const char* port_name);
