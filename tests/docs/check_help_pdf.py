@@ -155,11 +155,17 @@ def check_stray_markers(outside, pages, faults):
 
 def check_heading_ends(headings, pages, faults):
     titles = {text for _, text in headings}
+    # Headings start at the text's left edge; a table cell that happens to
+    # hold a heading's word (a keyword in the second column) does not.
+    left = min((l[0].x_min for _, _, lines in pages for l in lines), default=0)
     for number, (_, height, lines) in enumerate(pages, start=1):
         body = [l for l in lines if not re.fullmatch(r"\d+", line_text(l))]
         if number == len(pages) or not body:
             continue
-        last = line_text(max(body, key=lambda l: l[0].y_min))
+        last_line = max(body, key=lambda l: l[0].y_min)
+        if last_line[0].x_min > left + 2:
+            continue
+        last = line_text(last_line)
         # The heading, or the first line of one that goes on over the page.
         if last in titles or len(last) >= 8 and any(t.startswith(last + " ") for t in titles):
             faults.append(f'page {number} ends with the heading "{last}"')
