@@ -592,14 +592,20 @@ bool mend_first_break(QTextDocument& doc, const Pages& pages, bool& split) {
     const QTextBlock next = next_with_lines(block, pages);
 
     // A heading or caption left at the foot of its page (unless it already
-    // starts its page). When what follows was moved to the next page by an
-    // earlier mend, the heading now takes it along.
+    // starts its page), or apart from the first printed line of what it
+    // heads: an output that starts with empty lines is headed by its first
+    // line with text. When what follows was moved to the next page by an
+    // earlier mend (its empty first line, maybe), the heading now takes it
+    // along.
     if (in_root && next.isValid() && !breaks_before(block) &&
         (block.blockFormat().headingLevel() > 0 || (!is_code(block) && is_code(next)))) {
       const bool cut = pages.first_page(block) != pages.last_page(block);
       if ((cut || pages.first_page(next) > pages.last_page(block)) && !starts_page(block, pages)) {
         set_break_before(block);
-        if (breaks_before(next)) set_break_before(next, false);
+        for (QTextBlock b = block.next(); b.isValid(); b = b.next()) {
+          if (breaks_before(b)) set_break_before(b, false);
+          if (b == next) break;
+        }
         return true;
       }
     }

@@ -6,6 +6,8 @@ meets on the page:
   source must stay in its paragraph: not turned into a list item (a bullet
   that swallows the marker, or a number set off from the text) or a quotation;
 - no heading is the last line of its page;
+- the caption over an example block ("It prints:", "Program x.bas:") is on
+  the page of the block's first printed line, and no page is empty;
 - no text runs past the right margin (18 mm) of the page;
 - every picture records the size of its smallest text, and that text is at
   least 7 points at the size the page shows the picture;
@@ -48,7 +50,7 @@ def plain(text):
 
 def read_source(path):
     """The source's lines outside fenced blocks (None stands for a fenced
-    line), its headings (level, text) and its lines."""
+    line) and its headings (level, text)."""
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
     outside, headings, fenced = [], [], False
@@ -82,6 +84,40 @@ def stray_markers(outside):
         if indent == len(previous) - len(previous_text) and BLOCK_START.match(line[indent:]):
             found.append((previous, line))
     return found
+
+
+def caption_of(info):
+    """The caption the PDF shows over a fenced block with this info string."""
+    kind, _, arg = info.partition(" ")
+    name = arg.strip().split(" ")[0].split("/")[-1]
+    if kind in ("basic", "graph") and name:
+        return f"Program {name}:"
+    if kind == "text" and name:
+        return f"File {name}:"
+    return {"input": "You type:", "output": "It prints:",
+            "console": "In a terminal (a line that starts with $ is a command you type; "
+                       "the other lines are what it prints):"}.get(kind)
+
+
+def read_captions(path):
+    """The captions of the source's fenced blocks that print something, in
+    order."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    captions, info, body = [], None, []
+    for line in lines:
+        if not line.startswith("```"):
+            if info is not None:
+                body.append(line)
+            continue
+        if info is None:
+            info, body = line[3:].strip(), []
+            continue
+        caption = caption_of(info)
+        if caption and any(b.strip() for b in body):
+            captions.append(caption)
+        info = None
+    return captions
 
 
 class Word:
@@ -169,6 +205,29 @@ def check_heading_ends(headings, pages, faults):
         # The heading, or the first line of one that goes on over the page.
         if last in titles or len(last) >= 8 and any(t.startswith(last + " ") for t in titles):
             faults.append(f'page {number} ends with the heading "{last}"')
+
+
+def check_captions(captions, pages, faults):
+    # The number at a page's foot is no block's line.
+    words = [w for number, (_, _, lines) in enumerate(pages, start=1) for line in lines
+             if line_text(line) != str(number) or line is not max(lines, key=lambda l: l[0].y_min)
+             for w in line]
+    texts = [w.text for w in words]
+    at = 0
+    for caption in captions:
+        parts = caption.split()
+        found = next((i for i in range(at, len(texts) - len(parts) + 1) if texts[i:i + len(parts)] == parts), None)
+        if found is None:
+            faults.append(f'the caption "{caption[:40]}" is missing')
+            continue
+        at = found + len(parts)
+        last = words[at - 1]
+        if at < len(words) and words[at].page != last.page:
+            faults.append(f'page {last.page}: the caption "{caption[:40]}" is not on the page of its block\'s '
+                          f'first line ("{words[at].text}", page {words[at].page})')
+    for number, (_, _, lines) in enumerate(pages, start=1):
+        if not [l for l in lines if not re.fullmatch(r"\d+", line_text(l))]:
+            faults.append(f"page {number} is empty")
 
 
 def check_margins(pages, faults):
@@ -295,6 +354,7 @@ def main():
     faults = []
     check_stray_markers(outside, pages, faults)
     check_heading_ends(headings, pages, faults)
+    check_captions(read_captions(source), pages, faults)
     check_margins(pages, faults)
     check_pictures(pdf, faults)
     check_outline(pdf, headings, faults)
