@@ -681,6 +681,31 @@ bool mend_first_break(QTextDocument& doc, const Pages& pages, bool& split) {
 
 // ---------------------------------------------------------------- contents and index
 
+// A link found in the text: a rectangle (document coordinates of the
+// writer) that leads to target, or to another document.
+struct text_link {
+  QRectF rect;
+  QTextBlock target;  // in this document
+  QString file;       // another document's PDF; then target is unused
+};
+
+// The rectangles, one a line, that the characters from..to of block take up.
+std::vector<QRectF> text_rects(QTextDocument& doc, const QTextBlock& block, int from, int to) {
+  std::vector<QRectF> out;
+  QTextLayout* layout = block.layout();
+  if (!layout) return out;
+  const QPointF origin = doc.documentLayout()->blockBoundingRect(block).topLeft();
+  for (int i = 0; i < layout->lineCount(); ++i) {
+    const QTextLine line = layout->lineAt(i);
+    const int start = std::max(from, line.textStart());
+    const int end = std::min(to, line.textStart() + line.textLength());
+    if (start >= end) continue;
+    const double left = line.cursorToX(start), right = line.cursorToX(end);
+    out.push_back(QRectF(origin.x() + left, origin.y() + line.y(), right - left, line.height()));
+  }
+  return out;
+}
+
 struct heading {
   QTextBlock block;
   int level = 0;
@@ -745,6 +770,18 @@ class Contents {
     return changed;
   }
 
+  // Each row leads to its section: the row from the title to the page.
+  void links(QTextDocument& doc, std::vector<text_link>& out) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const QTextBlock title = table_->cellAt(static_cast<int>(i), 0).firstCursorPosition().block();
+      const QTextBlock page = table_->cellAt(static_cast<int>(i), 1).firstCursorPosition().block();
+      QRectF row;
+      for (const QRectF& r : text_rects(doc, title, 0, title.length() - 1)) row = row.united(r);
+      for (const QRectF& r : text_rects(doc, page, 0, page.length() - 1)) row = row.united(r);
+      if (!row.isEmpty()) out.push_back({row, entries_[i], {}});
+    }
+  }
+
  private:
   std::vector<QTextBlock> entries_;
   QTextTable* table_ = nullptr;
@@ -800,6 +837,12 @@ class Index {
     }
   }
   const std::vector<entry>& entries() const { return entries_; }
+  // The place that describes name, or none.
+  QTextBlock target_of(const QString& name) const {
+    for (const entry& e : entries_)
+      if (e.name == name) return e.target;
+    return {};
+  }
 
   // Finds every name's place again: after a table was split, the blocks of
   // its moved rows are new ones.
@@ -832,7 +875,31 @@ class Index {
     return changed;
   }
 
+  // Each name with its page leads to the place that describes it.
+  void links(QTextDocument& doc, std::vector<text_link>& out) const {
+    for (const paragraph_& p : paragraphs_) {
+      int shift = 0;  // what the pages inserted before a name add
+      for (const auto& [end, which] : p.names) {
+        const entry& e = entries_[which];
+        if (!e.target.isValid()) continue;
+        const int start = end - static_cast<int>(e.name.size()) + shift;
+        const QTextBlock target = e.target;
+        const int page_length = 1 + static_cast<int>(page_text(p.block, end + shift).size());
+        shift += page_length;
+        for (const QRectF& r : text_rects(doc, p.block, start, end + shift)) out.push_back({r, target, {}});
+      }
+    }
+  }
+
  private:
+  // The page number written in block's text from position at on.
+  static QString page_text(const QTextBlock& block, int at) {
+    const QString text = block.text();
+    int end = at + 1;  // after the no-break space
+    while (end < text.size() && text[end].isDigit()) ++end;
+    return text.mid(at + 1, end - at - 1);
+  }
+
   struct paragraph_ {
     QTextBlock block;
     QString text;            // as the document has it, without pages
@@ -906,6 +973,135 @@ class Index {
   std::vector<place> headings_, cells_, paragraphs_text_;
   std::vector<entry> entries_;
   std::vector<paragraph_> paragraphs_;
+};
+
+// ---------------------------------------------------------------- references
+
+// The other help documents beside markdown_path: each one's title and the
+// name of its PDF (NN_name.md is tovarelle_help_NN.pdf, sizes.md
+// tovarelle_size_settings.pdf).
+std::vector<std::pair<QString, QString>> sibling_documents(const QString& markdown_path) {
+  std::vector<std::pair<QString, QString>> out;
+  const QFileInfo self(markdown_path);
+  static const QRegularExpression numbered(QStringLiteral("^(\\d\\d)_.*\\.md$"));
+  for (const QFileInfo& other : self.dir().entryInfoList({"*.md"}, QDir::Files, QDir::Name)) {
+    if (other.canonicalFilePath() == self.canonicalFilePath()) continue;
+    QString pdf;
+    const QRegularExpressionMatch m = numbered.match(other.fileName());
+    if (m.hasMatch()) pdf = "tovarelle_help_" + m.captured(1) + ".pdf";
+    else if (other.fileName() == "sizes.md") pdf = "tovarelle_size_settings.pdf";
+    if (pdf.isEmpty()) continue;
+    QFile file(other.filePath());
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    const QString first = QString::fromUtf8(file.readLine()).trimmed();
+    if (first.startsWith("# ")) out.emplace_back(first.mid(2).trimmed(), pdf);
+  }
+  return out;
+}
+
+// The references of the text, made links: "HELP n" and another document's
+// title in quotes lead to that document; after "see" (or "see also", "see
+// the"), a list of titles of other documents, headings of this one or names
+// of its index leads to each. Headings, code and the index itself are left
+// alone.
+class References {
+ public:
+  References(const QString& markdown_path, const std::vector<heading>& headings, const Index& index)
+      : documents_(sibling_documents(markdown_path)), index_(index) {
+    for (const heading& h : headings)
+      if (h.level >= 2 && h.block.text() != "Index" && h.block.text() != "Contents")
+        headings_.emplace_back(h.block.text(), h.block);
+    // The longest first, so that "LINE INPUT" wins over "INPUT".
+    std::sort(headings_.begin(), headings_.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    std::sort(documents_.begin(), documents_.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  }
+
+  void links(QTextDocument& doc, const QTextBlock& skip_from, const QTextBlock& skip_to,
+             std::vector<text_link>& out) const {
+    bool skipping = false;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+      if (b == skip_from) skipping = true;
+      if (b == skip_to) skipping = false;
+      if (skipping || is_code(b) || b.blockFormat().headingLevel() > 0 || b.text().isEmpty()) continue;
+      links_in(doc, b, out);
+    }
+  }
+
+ private:
+  void links_in(QTextDocument& doc, const QTextBlock& b, std::vector<text_link>& out) const {
+    const QString text = b.text();
+    auto add = [&](int from, int to, const QTextBlock& target, const QString& file) {
+      for (const QRectF& r : text_rects(doc, b, from, to)) out.push_back({r, target, file});
+    };
+    static const QRegularExpression help(QStringLiteral("\\bHELP (\\d{1,2})\\b"));
+    for (auto it = help.globalMatch(text); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      const int n = m.captured(1).toInt();
+      if (n >= 1 && n <= 15)
+        add(static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedEnd()), {},
+            QString("tovarelle_help_%1.pdf").arg(n, 2, 10, QChar('0')));
+    }
+    for (const auto& [title, pdf] : documents_) {
+      const QString quoted = '"' + title + '"';
+      for (qsizetype at = text.indexOf(quoted); at >= 0; at = text.indexOf(quoted, at + 1))
+        add(static_cast<int>(at + 1), static_cast<int>(at + 1 + title.size()), {}, pdf);
+    }
+    static const QRegularExpression see(QStringLiteral("\\b[Ss]ee (?:also:? )?(?:the )?"));
+    for (auto it = see.globalMatch(text); it.hasNext();) {
+      int at = static_cast<int>(it.next().capturedEnd());
+      // A list: "A, B and C".
+      for (;;) {
+        const int length = match_at(text, at, [&](const QString& name, const QTextBlock& target, const QString& file) {
+          add(at, at + static_cast<int>(name.size()), target, file);
+        });
+        if (length == 0) break;
+        at += length;
+        if (text.mid(at, 2) == ", ") at += 2;
+        else if (text.mid(at, 5) == " and ") at += 5;
+        else if (text.mid(at, 4) == " or ") at += 4;
+        else break;
+        if (text.mid(at, 4) == "the ") at += 4;
+      }
+    }
+  }
+
+  // The title, heading or index name at text[at] (ended by a character that
+  // cannot go on a name), handed to found; its length, or 0.
+  template <typename Found>
+  int match_at(const QString& text, int at, Found found) const {
+    auto ends_at = [&](int end) {
+      return end >= text.size() || !(text[end].isLetterOrNumber() || text[end] == '$' || text[end] == '_');
+    };
+    for (const auto& [title, pdf] : documents_)
+      if (text.mid(at, title.size()) == title && ends_at(at + static_cast<int>(title.size()))) {
+        found(title, QTextBlock(), pdf);
+        return static_cast<int>(title.size());
+      }
+    for (const auto& [name, block] : headings_)
+      if (text.mid(at, name.size()) == name && ends_at(at + static_cast<int>(name.size()))) {
+        found(name, block, QString());
+        return static_cast<int>(name.size());
+      }
+    static const QRegularExpression word(QStringLiteral("(?:LINE INPUT|[A-Z][A-Z0-9]*\\$*)(?: #)?"));
+    const QRegularExpressionMatch m = word.match(text, at, QRegularExpression::NormalMatch,
+                                                 QRegularExpression::AnchorAtOffsetMatchOption);
+    if (m.hasMatch() && ends_at(static_cast<int>(m.capturedEnd()))) {
+      QString name = m.captured();
+      if (name.endsWith(" #")) name.chop(2);
+      const QTextBlock target = index_.target_of(name);
+      if (target.isValid()) {
+        found(m.captured(), target, QString());
+        return static_cast<int>(m.capturedLength());
+      }
+    }
+    return 0;
+  }
+
+  std::vector<std::pair<QString, QString>> documents_;  // title, PDF
+  std::vector<std::pair<QString, QTextBlock>> headings_;
+  const Index& index_;
 };
 
 // ---------------------------------------------------------------- the PDF
@@ -1071,10 +1267,42 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
   std::vector<outline_entry> outline;
   for (auto& m : marks) outline.push_back(m.second);
 
+  // The links: the contents rows, the index names, the references.
+  std::vector<text_link> found;
+  if (contents) contents->links(doc, found);
+  index.links(doc, found);
+  QTextBlock index_from, index_to;
+  for (std::size_t i = 0; i < headings.size(); ++i)
+    if (headings[i].level == 2 && headings[i].block.text() == "Index") {
+      index_from = headings[i].block;
+      for (std::size_t j = i + 1; j < headings.size() && !index_to.isValid(); ++j)
+        if (headings[j].level <= 2) index_to = headings[j].block;
+    }
+  References(markdown_path, headings, index).links(doc, index_from, index_to, found);
+  std::vector<link_entry> links;
+  for (const text_link& l : found) {
+    const int on = pages.page_of(l.rect.center().y());
+    const double page_top = on * page.height();
+    link_entry e;
+    e.page = on;
+    e.left_pt = l.rect.left() * points_per_device;
+    e.right_pt = l.rect.right() * points_per_device;
+    e.top_pt = (l.rect.top() - page_top) * points_per_device;
+    e.bottom_pt = (l.rect.bottom() - page_top) * points_per_device;
+    if (!l.file.isEmpty()) {
+      e.file = l.file.toStdString();
+    } else {
+      const double top = pages.line_top(l.target, 0);
+      e.dest_page = pages.page_of(top + 0.5);
+      e.dest_top_pt = (top - e.dest_page * page.height()) * points_per_device;
+    }
+    links.push_back(e);
+  }
+
   std::vector<picture_entry> placed;
   for (const picture& p : pictures) placed.push_back({p.image.width(), p.image.height(), p.smallest_text_px});
   const std::string problem =
-      finish_help_pdf(qt_pdf_path.toStdString(), pdf_path.toStdString(), outline, placed);
+      finish_help_pdf(qt_pdf_path.toStdString(), pdf_path.toStdString(), outline, links, placed);
   QFile::remove(qt_pdf_path);
   if (!problem.empty()) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(pdf_path), problem.c_str());

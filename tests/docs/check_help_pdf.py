@@ -14,9 +14,10 @@ meets on the page:
 - the PDF has an outline holding every heading of the source, each with a
   page to go to;
 - a document of more than four pages lists its contents, each section with the
-  page it starts on;
+  page it starts on, each row a link to that page;
 - in a document with an "Index" section of "Kind: NAME, NAME." paragraphs,
-  every NAME is followed by the page that describes it.
+  every NAME is followed by the page that describes it, and the two are a
+  link to that page.
 
     check_help_pdf.py <document.pdf> <document.md>
 
@@ -256,6 +257,45 @@ def check_pictures(pdf, faults):
                           f"(under {SMALLEST_PICTURE_TEXT:.0f})")
 
 
+def read_links(pdf, page_count):
+    """Per page number: its link annotations as (x_min, y_min, x_max, y_max)
+    in the page's top-down points, and the page number the link leads to in
+    this document (None for any other destination)."""
+    data = json.loads(run("qpdf", "--json=2", "--json-key=pages", "--json-key=qpdf", pdf))
+    objects = data["qpdf"][1]
+    value = lambda ref: objects.get(f"obj:{ref}", {}).get("value")
+    numbers = {p["object"]: n for n, p in enumerate(data["pages"], start=1)}
+    links = {n: [] for n in range(1, page_count + 1)}
+    for page in data["pages"]:
+        number = numbers[page["object"]]
+        page_value = value(page["object"]) or {}
+        box = page_value.get("/MediaBox") or [0, 0, 0, 842]
+        height = float(box[3])
+        annotations = page_value.get("/Annots", [])
+        if isinstance(annotations, str):
+            annotations = value(annotations) or []
+        for ref in annotations:
+            a = value(ref) or {}
+            if a.get("/Subtype") != "/Link" or not isinstance(a.get("/Rect"), list):
+                continue
+            x0, y0, x1, y1 = (float(v) for v in a["/Rect"])
+            dest = a.get("/Dest")
+            if dest is None and isinstance(a.get("/A"), dict) and a["/A"].get("/S") == "/GoTo":
+                dest = a["/A"].get("/D")
+            target = numbers.get(dest[0]) if isinstance(dest, list) and dest else None
+            links[number].append(((min(x0, x1), height - max(y0, y1), max(x0, x1), height - min(y0, y1)), target))
+    return links
+
+
+def leads_to(links, words, page):
+    """Whether a link covers every word and leads to page."""
+    for (x0, y0, x1, y1), target in links.get(words[0].page, []):
+        if target == page and all(x0 - 1 <= (w.x_min + w.x_max) / 2 <= x1 + 1 and y0 - 1 <= w.y_min + 2 <= y1 + 1
+                                  for w in words):
+            return True
+    return False
+
+
 def flatten(outlines, out):
     for item in outlines:
         out.append(item)
@@ -293,7 +333,7 @@ def number_after(words, i):
     return None
 
 
-def check_contents(headings, pages, faults):
+def check_contents(headings, pages, links, faults):
     if len(pages) <= 4:
         return
     texts = page_texts(pages)
@@ -304,22 +344,26 @@ def check_contents(headings, pages, faults):
     for level, text in headings:
         if level != 2:
             continue
-        page = None
+        page = row = None
         for number, line in first:
             if line_text(line) != text:
                 continue
             # The page number stands to the right on the same line.
-            page = next((int(w.text) for _, other in first if _ == number for w in other
-                         if re.fullmatch(r"\d+", w.text) and abs(w.y_min - line[0].y_min) < 2
-                         and w.x_min > line[-1].x_max), None)
+            number_word = next((w for _, other in first if _ == number for w in other
+                                if re.fullmatch(r"\d+", w.text) and abs(w.y_min - line[0].y_min) < 2
+                                and w.x_min > line[-1].x_max), None)
+            if number_word:
+                page, row = int(number_word.text), line + [number_word]
             break
         if page is None:
             faults.append(f'the contents do not give the page of "{text}"')
         elif not (1 <= page <= len(pages)) or text not in texts[page - 1]:
             faults.append(f'the contents give page {page} for "{text}", which is not there')
+        elif not leads_to(links, row, page):
+            faults.append(f'the contents row "{text}" is no link to page {page}')
 
 
-def check_index(outside, pages, faults):
+def check_index(outside, pages, links, faults):
     lines = [l for l in outside if l is not None]
     if "## Index" not in lines:
         return
@@ -343,6 +387,8 @@ def check_index(outside, pages, faults):
         page = number_after(words, at + len(parts) - 1)
         if not (1 <= page <= len(pages)) or name.lower() not in texts[page - 1]:
             faults.append(f"the index gives page {page} for {name}, which does not name it")
+        elif not leads_to(links, words[at:at + len(parts) + 1], page):
+            faults.append(f"the index entry {name} is no link to page {page}")
 
 
 def main():
@@ -358,8 +404,9 @@ def main():
     check_margins(pages, faults)
     check_pictures(pdf, faults)
     check_outline(pdf, headings, faults)
-    check_contents(headings, pages, faults)
-    check_index(outside, pages, faults)
+    links = read_links(pdf, len(pages))
+    check_contents(headings, pages, links, faults)
+    check_index(outside, pages, links, faults)
     for fault in faults:
         print(f"FAILED: {pdf}: {fault}")
     print(f"{pdf}: {len(pages)} pages checked, {len(faults)} faults")

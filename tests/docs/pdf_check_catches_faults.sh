@@ -12,6 +12,8 @@
 #                   points, no outline, no contents and an index without pages.
 #   caption_faults  built when an output's empty first line stood for the
 #                   block: its caption "It prints:" alone on a page.
+#   link_faults     built before the PDFs had links: contents rows and index
+#                   entries that show their pages but do not lead there.
 #
 #   pdf_check_catches_faults.sh <help_pdf>
 set -u
@@ -44,6 +46,7 @@ expect_faults pdf_faults 'paragraph line "1. A loop' 'paragraph line "- number o
   'ends with the heading "Last words"' 'runs past the right margin' 'shows text of 5.8 points' 'has no outline' \
   'no list of contents' 'the index gives no page for FOR'
 expect_faults caption_faults 'page 2: the caption "It prints:" is not on the page of its block'"'"'s first line'
+expect_faults link_faults 'the contents row "GOTO" is no link to page 2' 'the index entry ABS is no link to page 3'
 
 echo "$((checked - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
