@@ -55,7 +55,6 @@
 
 #include "frontend/qt/draw/qt_draw_device.h"
 #include "frontend/qt/draw/qt_font_engine.h"
-#include "frontend/qt/graph_export_port_qt.h"
 #include "graph/graph_state.h"
 #include "graph/graph_window.h"
 #include "interpreter/host_api.h"
@@ -68,14 +67,24 @@
 
 namespace {
 
-// Pictures are drawn at this resolution, at the size the page shows them:
-// the graph's own size, made smaller to fit this box where it is larger.
+// Pictures show what the graph window shows: the graph is laid out at its
+// own size in inches, at the window's proportions, and the painter makes it
+// smaller for the page (never the device, whose size decides the scales).
+// The picture is made as small as this box asks, but no smaller than keeps
+// its smallest text at least picture_least_text_pt on the page, and never
+// wider than the text of the page.
 constexpr double picture_ppi = 150.0;
 constexpr double picture_max_width_in = 4.3;
 constexpr double picture_max_height_in = 3.1;
-// The PNG text key under which "render" leaves the em size, in pixels, of
-// the smallest text it drew.
+constexpr double picture_least_text_pt = 7.25;
+constexpr double page_text_width_in = 6.7;
+// The PNG text keys under which "render" leaves the em size, in pixels of
+// the picture, of the smallest text it drew, and the visible range (x from,
+// x to, y from, y to in axis units) of the graph in the window and in the
+// picture.
 const char* const png_text_key = "SmallestTextPx";
+const char* const png_window_range_key = "WindowRange";
+const char* const png_picture_range_key = "PictureRange";
 // A run that has waited this often for the user is ended.
 constexpr int max_waits = 1000;
 
@@ -86,6 +95,9 @@ constexpr double margin_side_mm = 18, margin_top_mm = 16, margin_bottom_mm = 20;
 // still does not fit goes on in a line of its own that starts with the mark.
 constexpr double code_pt = 8.5, least_code_pt = 7.0;
 const QString continued_mark = QStringLiteral("\u21aa ");
+// A graph's caption, program and picture go to the next page together when
+// they take less than this share of a page (the text takes 0.88 of it).
+constexpr double group_page_share = 0.86;
 // A code block shorter than this share of a page is never cut.
 constexpr double short_code_share = 0.3;
 // A document longer than this many pages gets a list of contents.
@@ -148,23 +160,29 @@ class OffscreenGraphHost final : public GraphHostPort {
 };
 
 // An RGB picture with a drawing device over it that notes the em size of
-// the smallest text drawn on it.
+// the smallest text drawn on it. The device is width_px x height_px at ppi;
+// the picture is that times scale (its painter scales everything drawn),
+// marked as picture_ppi pixels per inch.
 struct picture_holder {
   QImage held_image;
   QPainter held_painter;
 };
 class PictureDevice final : private picture_holder, public QtPainterDevice {
  public:
-  PictureDevice(int width_px, int height_px, double ppi, QtFontEngine& fonts)
+  PictureDevice(int width_px, int height_px, double ppi, double scale, QtFontEngine& fonts)
       : QtPainterDevice(held_painter, width_px, height_px, ppi, ppi, fonts), fonts_(fonts) {
-    held_image = QImage(width_px, height_px, QImage::Format_RGB32);
+    const int image_width = std::max(1, static_cast<int>(std::lround(width_px * scale)));
+    const int image_height = std::max(1, static_cast<int>(std::lround(height_px * scale)));
+    held_image = QImage(image_width, image_height, QImage::Format_RGB32);
     if (held_image.isNull()) return;
     held_image.fill(Qt::white);
-    const int dots_per_metre = static_cast<int>(std::lround(ppi / 0.0254));
+    const int dots_per_metre = static_cast<int>(std::lround(picture_ppi / 0.0254));
     held_image.setDotsPerMeterX(dots_per_metre);
     held_image.setDotsPerMeterY(dots_per_metre);
     ok_ = held_painter.begin(&held_image);
-    if (ok_) apply_painter_state();
+    if (!ok_) return;
+    held_painter.scale(static_cast<double>(image_width) / width_px, static_cast<double>(image_height) / height_px);
+    apply_painter_state();
   }
   ~PictureDevice() override {
     if (held_painter.isActive()) held_painter.end();
@@ -196,6 +214,27 @@ class PictureDevice final : private picture_holder, public QtPainterDevice {
   bool ok_ = false;
 };
 
+// What the graph shows after a paint: x from, x to, y from, y to, in axis
+// units (log10 on a logarithmic axis), the plot area's edges.
+struct visible_range {
+  double x_from = 0, x_to = 0, y_from = 0, y_to = 0;
+  QString text() const {
+    return QString("%1 %2 %3 %4").arg(x_from, 0, 'g', 10).arg(x_to, 0, 'g', 10).arg(y_from, 0, 'g', 10).arg(y_to, 0, 'g', 10);
+  }
+};
+visible_range painted_range() {
+  visible_range r;
+  r.x_from = -graph.graph_hoffset_calc;
+  r.y_from = -graph.graph_voffset_calc;
+  if (render.px_per_unit_x != 0) r.x_to = r.x_from + render.plot_width_px / render.px_per_unit_x;
+  if (render.px_per_unit_y != 0) r.y_to = r.y_from + render.plot_height_px / render.px_per_unit_y;
+  return r;
+}
+
+// Paints the graph on device as the window paints its client area: the
+// graph's size in inches fills the device. Returns the paint's result.
+int paint_graph(PictureDevice& device) { return graph_paint(device); }
+
 // Runs program (in the current folder) and draws its graph into png, at the
 // size the help document shows it. Returns 0, or 1 after a message on
 // standard error.
@@ -219,21 +258,46 @@ int render_program(const std::string& program, const std::string& png) {
   if (result < 0 || port.output.find("ERROR - ") != std::string::npos) return fail("the run reported an error");
   if (!host.is_open() || graph_window_is_open() != 1) return fail("the program opened no graph");
 
-  const graph_export_source source = current_graph_export_source();
-  if (!(source.width_in > 0 && source.height_in > 0 && std::isfinite(source.width_in) &&
-        std::isfinite(source.height_in)))
+  const double width_in = graph.graph_width, height_in = graph.graph_height;
+  int window_w = 0, window_h = 0;
+  host.client_size(window_w, window_h);
+  if (!(width_in > 0 && height_in > 0 && std::isfinite(width_in) && std::isfinite(height_in) && window_w > 1 &&
+        window_h > 1))
     return fail("the graph's size cannot be drawn");
-  const double scale =
-      std::min({1.0, picture_max_width_in / source.width_in, picture_max_height_in / source.height_in});
-  const double w_px = std::round(picture_ppi * source.width_in * scale);
-  const double h_px = std::round(picture_ppi * source.height_in * scale);
-  if (!(w_px >= 1 && h_px >= 1 && w_px <= 4000 && h_px <= 4000)) return fail("the graph's size cannot be drawn");
-  PictureDevice device(static_cast<int>(w_px), static_cast<int>(h_px), picture_ppi, fonts);
+
+  // What the window shows at the size the program gave it.
+  PictureDevice window(window_w, window_h, host.screen_px_per_inch_x(), 1.0, fonts);
+  if (!window.ok()) return fail("no memory for the picture");
+  if (paint_graph(window) < 0) return fail("the graph could not be drawn");
+  const visible_range in_window = painted_range();
+
+  // The same at picture_ppi: the window's pixels, as many more as the
+  // resolution is finer, so that the graph keeps the window's proportions.
+  const double finer = picture_ppi / host.screen_px_per_inch_x();
+  const double w_px = std::round((window_w - 1) * finer) + 1, h_px = std::round((window_h - 1) * finer) + 1;
+  if (!(w_px >= 2 && h_px >= 2 && w_px <= 8000 && h_px <= 8000)) return fail("the graph's size cannot be drawn");
+  const double ppi = (w_px - 1) / width_in;  // as graph_paint lays it out
+  double scale = std::min({1.0, picture_max_width_in / width_in, picture_max_height_in / height_in});
+  {
+    // Measured at full size: the smallest text decides how small the page
+    // may show the picture.
+    PictureDevice measure(static_cast<int>(w_px), static_cast<int>(h_px), ppi, 1.0, fonts);
+    if (!measure.ok()) return fail("no memory for the picture");
+    if (paint_graph(measure) < 0) return fail("the graph could not be drawn");
+    const double smallest_pt = measure.smallest_text_px() * 72.0 / ppi;
+    if (smallest_pt > 0) scale = std::max(scale, picture_least_text_pt / smallest_pt);
+    scale = std::min({scale, 1.0, page_text_width_in / width_in});
+  }
+  PictureDevice device(static_cast<int>(w_px), static_cast<int>(h_px), ppi, scale, fonts);
   if (!device.ok()) return fail("no memory for the picture");
-  if (source.draw(device, 0, 0, output_jpeg) < 0) return fail("the graph could not be drawn");
+  if (paint_graph(device) < 0) return fail("the graph could not be drawn");
   if (!host.messages.empty()) return fail("the graph window reported a message");
+  const visible_range in_picture = painted_range();
   QImage picture = device.picture().copy();
-  picture.setText(png_text_key, QString::number(device.smallest_text_px()));
+  const double image_scale = static_cast<double>(picture.width()) / w_px;
+  picture.setText(png_text_key, QString::number(static_cast<int>(std::floor(device.smallest_text_px() * image_scale))));
+  picture.setText(png_window_range_key, in_window.text());
+  picture.setText(png_picture_range_key, in_picture.text());
   if (!picture.save(QString::fromStdString(png), "PNG")) return fail("cannot write " + png);
   graph_window_destroy();
   install_graph_font_engine(nullptr);
@@ -345,6 +409,19 @@ QString caption_of(const fence& f) {
   return {};
 }
 
+// The numbers of a text written by visible_range::text(), or none when it
+// does not hold four.
+std::vector<double> numbers_of(const QString& text) {
+  std::vector<double> out;
+  for (const QString& part : text.split(' ', Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const double v = part.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return {};
+    out.push_back(v);
+  }
+  return out.size() == 4 ? out : std::vector<double>{};
+}
+
 bool write_file(const QString& path, const QString& text) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);
@@ -356,6 +433,7 @@ struct picture {
   QString resource;
   QImage image;
   int smallest_text_px = 0;
+  std::vector<double> window_range, picture_range;
 };
 
 // Gives every picture of doc the size it was drawn for (picture_ppi), in
@@ -618,7 +696,7 @@ bool mend_first_break(QTextDocument& doc, const Pages& pages, bool& split) {
         start = start.previous();
       if (start.isValid() && !breaks_before(start) && pages.first_page(start) != pages.last_page(block)) {
         const double height = pages.line_bottom(block, pages.lines(block) - 1) - pages.line_top(start, 0);
-        if (height < pages.page_height() * 0.8) {
+        if (height < pages.page_height() * group_page_share) {
           set_break_before(start);
           return true;
         }
@@ -1150,6 +1228,8 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
       p.resource = QString("picture%1.png").arg(pictures.size() + 1);
       p.image = QImage(png);
       p.smallest_text_px = p.image.text(png_text_key).toInt();
+      p.window_range = numbers_of(p.image.text(png_window_range_key));
+      p.picture_range = numbers_of(p.image.text(png_picture_range_key));
       pictures.push_back(p);
       inserts.emplace_back(f.end_line, "\n![graph](" + p.resource + ")\n");
     }
@@ -1300,7 +1380,8 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
   }
 
   std::vector<picture_entry> placed;
-  for (const picture& p : pictures) placed.push_back({p.image.width(), p.image.height(), p.smallest_text_px});
+  for (const picture& p : pictures)
+    placed.push_back({p.image.width(), p.image.height(), p.smallest_text_px, p.window_range, p.picture_range});
   const std::string problem =
       finish_help_pdf(qt_pdf_path.toStdString(), pdf_path.toStdString(), outline, links, placed);
   QFile::remove(qt_pdf_path);

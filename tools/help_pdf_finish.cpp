@@ -168,6 +168,14 @@ std::string finish_help_pdf(const std::string& in_path, const std::string& out_p
           h.getIntValue() != pictures[i].height_px)
         return "image " + std::to_string(i + 1) + " of the PDF is not the size of picture " + std::to_string(i + 1);
       dict.replaceKey(picture_text_key, QPDFObjectHandle::newInteger(pictures[i].smallest_text_px));
+      auto reals = [](const std::vector<double>& values) {
+        QPDFObjectHandle array = QPDFObjectHandle::newArray();
+        for (double v : values) array.appendItem(QPDFObjectHandle::newReal(v, 10, true));
+        return array;
+      };
+      if (!pictures[i].window_range.empty())
+        dict.replaceKey(picture_window_range_key, reals(pictures[i].window_range));
+      if (!pictures[i].picture_range.empty()) dict.replaceKey(picture_range_key, reals(pictures[i].picture_range));
     }
 
     QPDFWriter writer(pdf, out_path.c_str());

@@ -29,10 +29,16 @@ struct picture_entry {
   int width_px = 0;   // the image's own size
   int height_px = 0;
   int smallest_text_px = 0;  // em size of its smallest text, image pixels; 0: no text
+  // What the graph shows (x from, x to, y from, y to, axis units) in the
+  // graph window at the program's size, and in the picture; empty if unknown.
+  std::vector<double> window_range, picture_range;
 };
 
-// The key of a picture's image object that holds smallest_text_px.
+// The keys of a picture's image object that hold smallest_text_px and the
+// two ranges.
 inline constexpr const char* picture_text_key = "/TovSmallestTextPx";
+inline constexpr const char* picture_window_range_key = "/TovWindowRange";
+inline constexpr const char* picture_range_key = "/TovPictureRange";
 
 // Reads the PDF at in_path, adds the outline, the links and the pictures'
 // text sizes, and writes the result to out_path. Returns an empty string, or

@@ -11,6 +11,9 @@ meets on the page:
 - no text runs past the right margin (18 mm) of the page;
 - every picture records the size of its smallest text, and that text is at
   least 7 points at the size the page shows the picture;
+- every picture records the range of the graph it shows and the range the
+  graph window shows at the program's size, and the two are the same: the
+  picture shows what the window shows, not a corner of it;
 - the PDF has an outline holding every heading of the source, each with a
   page to go to;
 - a document of more than four pages lists its contents, each section with the
@@ -34,6 +37,9 @@ MM = 72 / 25.4
 RIGHT_MARGIN = 18 * MM       # the pages' right margin, in points
 SMALLEST_PICTURE_TEXT = 7.0  # points
 TEXT_SIZE_KEY = "/TovSmallestTextPx"
+WINDOW_RANGE_KEY = "/TovWindowRange"
+PICTURE_RANGE_KEY = "/TovPictureRange"
+RANGE_TOLERANCE = 0.01       # of the window's span on each axis
 BLOCK_START = re.compile(r"^(?:[-*+] |\d{1,9}[.)](?: |$)|>|#{1,6}(?: |$))")
 LIST_MARKER = re.compile(r"^(?:[-*+]|\d{1,9}[.)])(?: |$)")
 
@@ -208,7 +214,12 @@ def check_heading_ends(headings, pages, faults):
             faults.append(f'page {number} ends with the heading "{last}"')
 
 
-def check_captions(captions, pages, faults):
+def pages_with_pictures(pdf):
+    rows = [r.split() for r in run("pdfimages", "-list", pdf).splitlines()[2:]]
+    return {int(r[0]) for r in rows if len(r) >= 3 and r[2] == "image"}
+
+
+def check_captions(captions, pages, pictured, faults):
     # The number at a page's foot is no block's line.
     words = [w for number, (_, _, lines) in enumerate(pages, start=1) for line in lines
              if line_text(line) != str(number) or line is not max(lines, key=lambda l: l[0].y_min)
@@ -227,7 +238,7 @@ def check_captions(captions, pages, faults):
             faults.append(f'page {last.page}: the caption "{caption[:40]}" is not on the page of its block\'s '
                           f'first line ("{words[at].text}", page {words[at].page})')
     for number, (_, _, lines) in enumerate(pages, start=1):
-        if not [l for l in lines if not re.fullmatch(r"\d+", line_text(l))]:
+        if number not in pictured and not [l for l in lines if not re.fullmatch(r"\d+", line_text(l))]:
             faults.append(f"page {number} is empty")
 
 
@@ -255,6 +266,16 @@ def check_pictures(pdf, faults):
         elif px > 0 and px * 72 / ppi < SMALLEST_PICTURE_TEXT:
             faults.append(f"the picture on page {page} shows text of {px * 72 / ppi:.1f} points "
                           f"(under {SMALLEST_PICTURE_TEXT:.0f})")
+        window = stream.get("dict", {}).get(WINDOW_RANGE_KEY)
+        shown = stream.get("dict", {}).get(PICTURE_RANGE_KEY)
+        if not (isinstance(window, list) and isinstance(shown, list) and len(window) == len(shown) == 4):
+            faults.append(f"the picture on page {page} does not record what it shows and what the window shows")
+            continue
+        for axis, at in (("x", 0), ("y", 2)):
+            w0, w1, p0, p1 = float(window[at]), float(window[at + 1]), float(shown[at]), float(shown[at + 1])
+            if max(abs(p0 - w0), abs(p1 - w1)) > RANGE_TOLERANCE * abs(w1 - w0):
+                faults.append(f"the picture on page {page} shows {axis} from {p0:.4g} to {p1:.4g}, "
+                              f"the window from {w0:.4g} to {w1:.4g}")
 
 
 def read_links(pdf, page_count):
@@ -400,7 +421,7 @@ def main():
     faults = []
     check_stray_markers(outside, pages, faults)
     check_heading_ends(headings, pages, faults)
-    check_captions(read_captions(source), pages, faults)
+    check_captions(read_captions(source), pages, pages_with_pictures(pdf), faults)
     check_margins(pages, faults)
     check_pictures(pdf, faults)
     check_outline(pdf, headings, faults)

@@ -14,6 +14,10 @@
 #                   block: its caption "It prints:" alone on a page.
 #   link_faults     built before the PDFs had links: contents rows and index
 #                   entries that show their pages but do not lead there.
+#   picture_faults  built when a picture was drawn on a device of the
+#                   picture's size (the ranges recorded as drawn): a graph
+#                   with scales fixed per inch shows a corner of what the
+#                   window shows, and a fitted one a wider range.
 #
 #   pdf_check_catches_faults.sh <help_pdf>
 set -u
@@ -46,6 +50,8 @@ expect_faults pdf_faults 'paragraph line "1. A loop' 'paragraph line "- number o
   'ends with the heading "Last words"' 'runs past the right margin' 'shows text of 5.8 points' 'has no outline' \
   'no list of contents' 'the index gives no page for FOR'
 expect_faults caption_faults 'page 2: the caption "It prints:" is not on the page of its block'"'"'s first line'
+expect_faults picture_faults 'the picture on page 1 shows x from 2 to 6.093, the window from 2 to 11.97' \
+  'the picture on page 1 shows y from -1 to 0.53, the window from -1 to 2.734'
 expect_faults link_faults 'the contents row "GOTO" is no link to page 2' 'the index entry ABS is no link to page 3'
 
 echo "$((checked - failures)) passed, $failures failed"
