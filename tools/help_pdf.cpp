@@ -1077,6 +1077,12 @@ std::vector<std::pair<QString, QString>> sibling_documents(const QString& markdo
   return out;
 }
 
+// Names the documents go by in the text besides their titles, each linked
+// wherever it stands.
+const std::pair<const char*, const char*> document_phrases[] = {
+    {"size-settings document", "tovarelle_size_settings.pdf"},
+};
+
 // The references of the text, made links: "HELP n" and another document's
 // title in quotes lead to that document; after "see" (or "see also", "see
 // the"), a list of titles of other documents, headings of this one or names
@@ -1125,6 +1131,13 @@ class References {
       const QString quoted = '"' + title + '"';
       for (qsizetype at = text.indexOf(quoted); at >= 0; at = text.indexOf(quoted, at + 1))
         add(static_cast<int>(at + 1), static_cast<int>(at + 1 + title.size()), {}, pdf);
+    }
+    for (const auto& [phrase_text, pdf] : document_phrases) {
+      const QString phrase = QString::fromLatin1(phrase_text);
+      if (std::none_of(documents_.begin(), documents_.end(), [&](const auto& d) { return d.second == pdf; }))
+        continue;  // the document itself
+      for (qsizetype at = text.indexOf(phrase); at >= 0; at = text.indexOf(phrase, at + 1))
+        add(static_cast<int>(at), static_cast<int>(at + phrase.size()), {}, QString::fromLatin1(pdf));
     }
     static const QRegularExpression see(QStringLiteral("\\b[Ss]ee (?:also:? )?(?:the )?"));
     for (auto it = see.globalMatch(text); it.hasNext();) {
