@@ -1,7 +1,7 @@
 // Builds the help documents: Markdown in, PDF out. Graph examples are run
 // through the interpreter and drawn offscreen by the graph window's own
-// render path, at the size the page shows them; the PDF shows each picture
-// right after its program.
+// paint, at the graph's size and the window's proportions, scaled down for
+// the page; the PDF shows each picture right after its program.
 //
 //   help_pdf pdf <document.md> <out.pdf>   the document as a PDF
 //   help_pdf render <program.bas> <out.png>  one graph program as a picture
@@ -17,7 +17,9 @@
 // stays with its program; a document of more than four pages gets a list of
 // contents with page numbers, and a document with an "Index" section of
 // "Kind: NAME, NAME." paragraphs gets the page of each name. The outline of
-// the headings is added afterwards with qpdf (help_pdf_finish.cpp).
+// the headings and the links (contents rows, index names, references to
+// other documents and sections) are added afterwards with qpdf
+// (help_pdf_finish.cpp).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -231,10 +233,6 @@ visible_range painted_range() {
   return r;
 }
 
-// Paints the graph on device as the window paints its client area: the
-// graph's size in inches fills the device. Returns the paint's result.
-int paint_graph(PictureDevice& device) { return graph_paint(device); }
-
 // Runs program (in the current folder) and draws its graph into png, at the
 // size the help document shows it. Returns 0, or 1 after a message on
 // standard error.
@@ -265,10 +263,12 @@ int render_program(const std::string& program, const std::string& png) {
         window_h > 1))
     return fail("the graph's size cannot be drawn");
 
-  // What the window shows at the size the program gave it.
+  // What the window shows at the size the program gave it. Every drawing
+  // below is the window's own paint, for which the graph's size in inches
+  // fills the device.
   PictureDevice window(window_w, window_h, host.screen_px_per_inch_x(), 1.0, fonts);
   if (!window.ok()) return fail("no memory for the picture");
-  if (paint_graph(window) < 0) return fail("the graph could not be drawn");
+  if (graph_paint(window) < 0) return fail("the graph could not be drawn");
   const visible_range in_window = painted_range();
 
   // The same at picture_ppi: the window's pixels, as many more as the
@@ -283,14 +283,14 @@ int render_program(const std::string& program, const std::string& png) {
     // may show the picture.
     PictureDevice measure(static_cast<int>(w_px), static_cast<int>(h_px), ppi, 1.0, fonts);
     if (!measure.ok()) return fail("no memory for the picture");
-    if (paint_graph(measure) < 0) return fail("the graph could not be drawn");
+    if (graph_paint(measure) < 0) return fail("the graph could not be drawn");
     const double smallest_pt = measure.smallest_text_px() * 72.0 / ppi;
     if (smallest_pt > 0) scale = std::max(scale, picture_least_text_pt / smallest_pt);
     scale = std::min({scale, 1.0, page_text_width_in / width_in});
   }
   PictureDevice device(static_cast<int>(w_px), static_cast<int>(h_px), ppi, scale, fonts);
   if (!device.ok()) return fail("no memory for the picture");
-  if (paint_graph(device) < 0) return fail("the graph could not be drawn");
+  if (graph_paint(device) < 0) return fail("the graph could not be drawn");
   if (!host.messages.empty()) return fail("the graph window reported a message");
   const visible_range in_picture = painted_range();
   QImage picture = device.picture().copy();
