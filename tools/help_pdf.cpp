@@ -1,7 +1,7 @@
 // Builds the help documents: Markdown in, PDF out. Graph examples are run
 // through the interpreter and drawn offscreen by the graph window's own
-// render path, at the size the page shows them; the PDF shows each picture
-// right after its program.
+// paint, at the graph's size and the window's proportions, scaled down for
+// the page; the PDF shows each picture right after its program.
 //
 //   help_pdf pdf <document.md> <out.pdf>   the document as a PDF
 //   help_pdf render <program.bas> <out.png>  one graph program as a picture
@@ -17,7 +17,9 @@
 // stays with its program; a document of more than four pages gets a list of
 // contents with page numbers, and a document with an "Index" section of
 // "Kind: NAME, NAME." paragraphs gets the page of each name. The outline of
-// the headings is added afterwards with qpdf (help_pdf_finish.cpp).
+// the headings and the links (contents rows, index names, references to
+// other documents and sections) are added afterwards with qpdf
+// (help_pdf_finish.cpp).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -55,7 +57,6 @@
 
 #include "frontend/qt/draw/qt_draw_device.h"
 #include "frontend/qt/draw/qt_font_engine.h"
-#include "frontend/qt/graph_export_port_qt.h"
 #include "graph/graph_state.h"
 #include "graph/graph_window.h"
 #include "interpreter/host_api.h"
@@ -68,14 +69,24 @@
 
 namespace {
 
-// Pictures are drawn at this resolution, at the size the page shows them:
-// the graph's own size, made smaller to fit this box where it is larger.
+// Pictures show what the graph window shows: the graph is laid out at its
+// own size in inches, at the window's proportions, and the painter makes it
+// smaller for the page (never the device, whose size decides the scales).
+// The picture is made as small as this box asks, but no smaller than keeps
+// its smallest text at least picture_least_text_pt on the page, and never
+// wider than the text of the page.
 constexpr double picture_ppi = 150.0;
 constexpr double picture_max_width_in = 4.3;
 constexpr double picture_max_height_in = 3.1;
-// The PNG text key under which "render" leaves the em size, in pixels, of
-// the smallest text it drew.
+constexpr double picture_least_text_pt = 7.25;
+constexpr double page_text_width_in = 6.7;
+// The PNG text keys under which "render" leaves the em size, in pixels of
+// the picture, of the smallest text it drew, and the visible range (x from,
+// x to, y from, y to in axis units) of the graph in the window and in the
+// picture.
 const char* const png_text_key = "SmallestTextPx";
+const char* const png_window_range_key = "WindowRange";
+const char* const png_picture_range_key = "PictureRange";
 // A run that has waited this often for the user is ended.
 constexpr int max_waits = 1000;
 
@@ -86,6 +97,9 @@ constexpr double margin_side_mm = 18, margin_top_mm = 16, margin_bottom_mm = 20;
 // still does not fit goes on in a line of its own that starts with the mark.
 constexpr double code_pt = 8.5, least_code_pt = 7.0;
 const QString continued_mark = QStringLiteral("\u21aa ");
+// A graph's caption, program and picture go to the next page together when
+// they take less than this share of a page (the text takes 0.88 of it).
+constexpr double group_page_share = 0.86;
 // A code block shorter than this share of a page is never cut.
 constexpr double short_code_share = 0.3;
 // A document longer than this many pages gets a list of contents.
@@ -148,23 +162,29 @@ class OffscreenGraphHost final : public GraphHostPort {
 };
 
 // An RGB picture with a drawing device over it that notes the em size of
-// the smallest text drawn on it.
+// the smallest text drawn on it. The device is width_px x height_px at ppi;
+// the picture is that times scale (its painter scales everything drawn),
+// marked as picture_ppi pixels per inch.
 struct picture_holder {
   QImage held_image;
   QPainter held_painter;
 };
 class PictureDevice final : private picture_holder, public QtPainterDevice {
  public:
-  PictureDevice(int width_px, int height_px, double ppi, QtFontEngine& fonts)
+  PictureDevice(int width_px, int height_px, double ppi, double scale, QtFontEngine& fonts)
       : QtPainterDevice(held_painter, width_px, height_px, ppi, ppi, fonts), fonts_(fonts) {
-    held_image = QImage(width_px, height_px, QImage::Format_RGB32);
+    const int image_width = std::max(1, static_cast<int>(std::lround(width_px * scale)));
+    const int image_height = std::max(1, static_cast<int>(std::lround(height_px * scale)));
+    held_image = QImage(image_width, image_height, QImage::Format_RGB32);
     if (held_image.isNull()) return;
     held_image.fill(Qt::white);
-    const int dots_per_metre = static_cast<int>(std::lround(ppi / 0.0254));
+    const int dots_per_metre = static_cast<int>(std::lround(picture_ppi / 0.0254));
     held_image.setDotsPerMeterX(dots_per_metre);
     held_image.setDotsPerMeterY(dots_per_metre);
     ok_ = held_painter.begin(&held_image);
-    if (ok_) apply_painter_state();
+    if (!ok_) return;
+    held_painter.scale(static_cast<double>(image_width) / width_px, static_cast<double>(image_height) / height_px);
+    apply_painter_state();
   }
   ~PictureDevice() override {
     if (held_painter.isActive()) held_painter.end();
@@ -196,6 +216,23 @@ class PictureDevice final : private picture_holder, public QtPainterDevice {
   bool ok_ = false;
 };
 
+// What the graph shows after a paint: x from, x to, y from, y to, in axis
+// units (log10 on a logarithmic axis), the plot area's edges.
+struct visible_range {
+  double x_from = 0, x_to = 0, y_from = 0, y_to = 0;
+  QString text() const {
+    return QString("%1 %2 %3 %4").arg(x_from, 0, 'g', 10).arg(x_to, 0, 'g', 10).arg(y_from, 0, 'g', 10).arg(y_to, 0, 'g', 10);
+  }
+};
+visible_range painted_range() {
+  visible_range r;
+  r.x_from = -graph.graph_hoffset_calc;
+  r.y_from = -graph.graph_voffset_calc;
+  if (render.px_per_unit_x != 0) r.x_to = r.x_from + render.plot_width_px / render.px_per_unit_x;
+  if (render.px_per_unit_y != 0) r.y_to = r.y_from + render.plot_height_px / render.px_per_unit_y;
+  return r;
+}
+
 // Runs program (in the current folder) and draws its graph into png, at the
 // size the help document shows it. Returns 0, or 1 after a message on
 // standard error.
@@ -219,21 +256,48 @@ int render_program(const std::string& program, const std::string& png) {
   if (result < 0 || port.output.find("ERROR - ") != std::string::npos) return fail("the run reported an error");
   if (!host.is_open() || graph_window_is_open() != 1) return fail("the program opened no graph");
 
-  const graph_export_source source = current_graph_export_source();
-  if (!(source.width_in > 0 && source.height_in > 0 && std::isfinite(source.width_in) &&
-        std::isfinite(source.height_in)))
+  const double width_in = graph.graph_width, height_in = graph.graph_height;
+  int window_w = 0, window_h = 0;
+  host.client_size(window_w, window_h);
+  if (!(width_in > 0 && height_in > 0 && std::isfinite(width_in) && std::isfinite(height_in) && window_w > 1 &&
+        window_h > 1))
     return fail("the graph's size cannot be drawn");
-  const double scale =
-      std::min({1.0, picture_max_width_in / source.width_in, picture_max_height_in / source.height_in});
-  const double w_px = std::round(picture_ppi * source.width_in * scale);
-  const double h_px = std::round(picture_ppi * source.height_in * scale);
-  if (!(w_px >= 1 && h_px >= 1 && w_px <= 4000 && h_px <= 4000)) return fail("the graph's size cannot be drawn");
-  PictureDevice device(static_cast<int>(w_px), static_cast<int>(h_px), picture_ppi, fonts);
+
+  // What the window shows at the size the program gave it. Every drawing
+  // below is the window's own paint, for which the graph's size in inches
+  // fills the device.
+  PictureDevice window(window_w, window_h, host.screen_px_per_inch_x(), 1.0, fonts);
+  if (!window.ok()) return fail("no memory for the picture");
+  if (graph_paint(window) < 0) return fail("the graph could not be drawn");
+  const visible_range in_window = painted_range();
+
+  // The same at picture_ppi: the window's pixels, as many more as the
+  // resolution is finer, so that the graph keeps the window's proportions.
+  const double finer = picture_ppi / host.screen_px_per_inch_x();
+  const double w_px = std::round((window_w - 1) * finer) + 1, h_px = std::round((window_h - 1) * finer) + 1;
+  if (!(w_px >= 2 && h_px >= 2 && w_px <= 8000 && h_px <= 8000)) return fail("the graph's size cannot be drawn");
+  const double ppi = (w_px - 1) / width_in;  // as graph_paint lays it out
+  double scale = std::min({1.0, picture_max_width_in / width_in, picture_max_height_in / height_in});
+  {
+    // Measured at full size: the smallest text decides how small the page
+    // may show the picture.
+    PictureDevice measure(static_cast<int>(w_px), static_cast<int>(h_px), ppi, 1.0, fonts);
+    if (!measure.ok()) return fail("no memory for the picture");
+    if (graph_paint(measure) < 0) return fail("the graph could not be drawn");
+    const double smallest_pt = measure.smallest_text_px() * 72.0 / ppi;
+    if (smallest_pt > 0) scale = std::max(scale, picture_least_text_pt / smallest_pt);
+    scale = std::min({scale, 1.0, page_text_width_in / width_in});
+  }
+  PictureDevice device(static_cast<int>(w_px), static_cast<int>(h_px), ppi, scale, fonts);
   if (!device.ok()) return fail("no memory for the picture");
-  if (source.draw(device, 0, 0, output_jpeg) < 0) return fail("the graph could not be drawn");
+  if (graph_paint(device) < 0) return fail("the graph could not be drawn");
   if (!host.messages.empty()) return fail("the graph window reported a message");
+  const visible_range in_picture = painted_range();
   QImage picture = device.picture().copy();
-  picture.setText(png_text_key, QString::number(device.smallest_text_px()));
+  const double image_scale = static_cast<double>(picture.width()) / w_px;
+  picture.setText(png_text_key, QString::number(static_cast<int>(std::floor(device.smallest_text_px() * image_scale))));
+  picture.setText(png_window_range_key, in_window.text());
+  picture.setText(png_picture_range_key, in_picture.text());
   if (!picture.save(QString::fromStdString(png), "PNG")) return fail("cannot write " + png);
   graph_window_destroy();
   install_graph_font_engine(nullptr);
@@ -345,6 +409,19 @@ QString caption_of(const fence& f) {
   return {};
 }
 
+// The numbers of a text written by visible_range::text(), or none when it
+// does not hold four.
+std::vector<double> numbers_of(const QString& text) {
+  std::vector<double> out;
+  for (const QString& part : text.split(' ', Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const double v = part.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return {};
+    out.push_back(v);
+  }
+  return out.size() == 4 ? out : std::vector<double>{};
+}
+
 bool write_file(const QString& path, const QString& text) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);
@@ -356,6 +433,7 @@ struct picture {
   QString resource;
   QImage image;
   int smallest_text_px = 0;
+  std::vector<double> window_range, picture_range;
 };
 
 // Gives every picture of doc the size it was drawn for (picture_ppi), in
@@ -592,14 +670,20 @@ bool mend_first_break(QTextDocument& doc, const Pages& pages, bool& split) {
     const QTextBlock next = next_with_lines(block, pages);
 
     // A heading or caption left at the foot of its page (unless it already
-    // starts its page). When what follows was moved to the next page by an
-    // earlier mend, the heading now takes it along.
+    // starts its page), or apart from the first printed line of what it
+    // heads: an output that starts with empty lines is headed by its first
+    // line with text. When what follows was moved to the next page by an
+    // earlier mend (its empty first line, maybe), the heading now takes it
+    // along.
     if (in_root && next.isValid() && !breaks_before(block) &&
         (block.blockFormat().headingLevel() > 0 || (!is_code(block) && is_code(next)))) {
       const bool cut = pages.first_page(block) != pages.last_page(block);
       if ((cut || pages.first_page(next) > pages.last_page(block)) && !starts_page(block, pages)) {
         set_break_before(block);
-        if (breaks_before(next)) set_break_before(next, false);
+        for (QTextBlock b = block.next(); b.isValid(); b = b.next()) {
+          if (breaks_before(b)) set_break_before(b, false);
+          if (b == next) break;
+        }
         return true;
       }
     }
@@ -612,7 +696,7 @@ bool mend_first_break(QTextDocument& doc, const Pages& pages, bool& split) {
         start = start.previous();
       if (start.isValid() && !breaks_before(start) && pages.first_page(start) != pages.last_page(block)) {
         const double height = pages.line_bottom(block, pages.lines(block) - 1) - pages.line_top(start, 0);
-        if (height < pages.page_height() * 0.8) {
+        if (height < pages.page_height() * group_page_share) {
           set_break_before(start);
           return true;
         }
@@ -674,6 +758,31 @@ bool mend_first_break(QTextDocument& doc, const Pages& pages, bool& split) {
 }
 
 // ---------------------------------------------------------------- contents and index
+
+// A link found in the text: a rectangle (document coordinates of the
+// writer) that leads to target, or to another document.
+struct text_link {
+  QRectF rect;
+  QTextBlock target;  // in this document
+  QString file;       // another document's PDF; then target is unused
+};
+
+// The rectangles, one a line, that the characters from..to of block take up.
+std::vector<QRectF> text_rects(QTextDocument& doc, const QTextBlock& block, int from, int to) {
+  std::vector<QRectF> out;
+  QTextLayout* layout = block.layout();
+  if (!layout) return out;
+  const QPointF origin = doc.documentLayout()->blockBoundingRect(block).topLeft();
+  for (int i = 0; i < layout->lineCount(); ++i) {
+    const QTextLine line = layout->lineAt(i);
+    const int start = std::max(from, line.textStart());
+    const int end = std::min(to, line.textStart() + line.textLength());
+    if (start >= end) continue;
+    const double left = line.cursorToX(start), right = line.cursorToX(end);
+    out.push_back(QRectF(origin.x() + left, origin.y() + line.y(), right - left, line.height()));
+  }
+  return out;
+}
 
 struct heading {
   QTextBlock block;
@@ -739,6 +848,18 @@ class Contents {
     return changed;
   }
 
+  // Each row leads to its section: the row from the title to the page.
+  void links(QTextDocument& doc, std::vector<text_link>& out) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const QTextBlock title = table_->cellAt(static_cast<int>(i), 0).firstCursorPosition().block();
+      const QTextBlock page = table_->cellAt(static_cast<int>(i), 1).firstCursorPosition().block();
+      QRectF row;
+      for (const QRectF& r : text_rects(doc, title, 0, title.length() - 1)) row = row.united(r);
+      for (const QRectF& r : text_rects(doc, page, 0, page.length() - 1)) row = row.united(r);
+      if (!row.isEmpty()) out.push_back({row, entries_[i], {}});
+    }
+  }
+
  private:
   std::vector<QTextBlock> entries_;
   QTextTable* table_ = nullptr;
@@ -794,6 +915,12 @@ class Index {
     }
   }
   const std::vector<entry>& entries() const { return entries_; }
+  // The place that describes name, or none.
+  QTextBlock target_of(const QString& name) const {
+    for (const entry& e : entries_)
+      if (e.name == name) return e.target;
+    return {};
+  }
 
   // Finds every name's place again: after a table was split, the blocks of
   // its moved rows are new ones.
@@ -826,7 +953,31 @@ class Index {
     return changed;
   }
 
+  // Each name with its page leads to the place that describes it.
+  void links(QTextDocument& doc, std::vector<text_link>& out) const {
+    for (const paragraph_& p : paragraphs_) {
+      int shift = 0;  // what the pages inserted before a name add
+      for (const auto& [end, which] : p.names) {
+        const entry& e = entries_[which];
+        if (!e.target.isValid()) continue;
+        const int start = end - static_cast<int>(e.name.size()) + shift;
+        const QTextBlock target = e.target;
+        const int page_length = 1 + static_cast<int>(page_text(p.block, end + shift).size());
+        shift += page_length;
+        for (const QRectF& r : text_rects(doc, p.block, start, end + shift)) out.push_back({r, target, {}});
+      }
+    }
+  }
+
  private:
+  // The page number written in block's text from position at on.
+  static QString page_text(const QTextBlock& block, int at) {
+    const QString text = block.text();
+    int end = at + 1;  // after the no-break space
+    while (end < text.size() && text[end].isDigit()) ++end;
+    return text.mid(at + 1, end - at - 1);
+  }
+
   struct paragraph_ {
     QTextBlock block;
     QString text;            // as the document has it, without pages
@@ -902,6 +1053,148 @@ class Index {
   std::vector<paragraph_> paragraphs_;
 };
 
+// ---------------------------------------------------------------- references
+
+// The other help documents beside markdown_path: each one's title and the
+// name of its PDF (NN_name.md is tovarelle_help_NN.pdf, sizes.md
+// tovarelle_size_settings.pdf).
+std::vector<std::pair<QString, QString>> sibling_documents(const QString& markdown_path) {
+  std::vector<std::pair<QString, QString>> out;
+  const QFileInfo self(markdown_path);
+  static const QRegularExpression numbered(QStringLiteral("^(\\d\\d)_.*\\.md$"));
+  for (const QFileInfo& other : self.dir().entryInfoList({"*.md"}, QDir::Files, QDir::Name)) {
+    if (other.canonicalFilePath() == self.canonicalFilePath()) continue;
+    QString pdf;
+    const QRegularExpressionMatch m = numbered.match(other.fileName());
+    if (m.hasMatch()) pdf = "tovarelle_help_" + m.captured(1) + ".pdf";
+    else if (other.fileName() == "sizes.md") pdf = "tovarelle_size_settings.pdf";
+    if (pdf.isEmpty()) continue;
+    QFile file(other.filePath());
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    const QString first = QString::fromUtf8(file.readLine()).trimmed();
+    if (first.startsWith("# ")) out.emplace_back(first.mid(2).trimmed(), pdf);
+  }
+  return out;
+}
+
+// Names the documents go by in the text besides their titles, each linked
+// wherever it stands.
+const std::pair<const char*, const char*> document_phrases[] = {
+    {"size-settings document", "tovarelle_size_settings.pdf"},
+};
+
+// The references of the text, made links: "HELP n" and another document's
+// title in quotes lead to that document; after "see" (or "see also", "see
+// the"), a list of titles of other documents, headings of this one or names
+// of its index leads to each. Headings, code and the index itself are left
+// alone.
+class References {
+ public:
+  References(const QString& markdown_path, const std::vector<heading>& headings, const Index& index)
+      : documents_(sibling_documents(markdown_path)), index_(index) {
+    for (const heading& h : headings)
+      if (h.level >= 2 && h.block.text() != "Index" && h.block.text() != "Contents")
+        headings_.emplace_back(h.block.text(), h.block);
+    // The longest first, so that "LINE INPUT" wins over "INPUT".
+    std::sort(headings_.begin(), headings_.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    std::sort(documents_.begin(), documents_.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  }
+
+  void links(QTextDocument& doc, const QTextBlock& skip_from, const QTextBlock& skip_to,
+             std::vector<text_link>& out) const {
+    bool skipping = false;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+      if (b == skip_from) skipping = true;
+      if (b == skip_to) skipping = false;
+      if (skipping || is_code(b) || b.blockFormat().headingLevel() > 0 || b.text().isEmpty()) continue;
+      links_in(doc, b, out);
+    }
+  }
+
+ private:
+  void links_in(QTextDocument& doc, const QTextBlock& b, std::vector<text_link>& out) const {
+    const QString text = b.text();
+    auto add = [&](int from, int to, const QTextBlock& target, const QString& file) {
+      for (const QRectF& r : text_rects(doc, b, from, to)) out.push_back({r, target, file});
+    };
+    static const QRegularExpression help(QStringLiteral("\\bHELP (\\d{1,2})\\b"));
+    for (auto it = help.globalMatch(text); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      const int n = m.captured(1).toInt();
+      if (n >= 1 && n <= 15)
+        add(static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedEnd()), {},
+            QString("tovarelle_help_%1.pdf").arg(n, 2, 10, QChar('0')));
+    }
+    for (const auto& [title, pdf] : documents_) {
+      const QString quoted = '"' + title + '"';
+      for (qsizetype at = text.indexOf(quoted); at >= 0; at = text.indexOf(quoted, at + 1))
+        add(static_cast<int>(at + 1), static_cast<int>(at + 1 + title.size()), {}, pdf);
+    }
+    for (const auto& [phrase_text, pdf] : document_phrases) {
+      const QString phrase = QString::fromLatin1(phrase_text);
+      if (std::none_of(documents_.begin(), documents_.end(), [&](const auto& d) { return d.second == pdf; }))
+        continue;  // the document itself
+      for (qsizetype at = text.indexOf(phrase); at >= 0; at = text.indexOf(phrase, at + 1))
+        add(static_cast<int>(at), static_cast<int>(at + phrase.size()), {}, QString::fromLatin1(pdf));
+    }
+    static const QRegularExpression see(QStringLiteral("\\b[Ss]ee (?:also:? )?(?:the )?"));
+    for (auto it = see.globalMatch(text); it.hasNext();) {
+      int at = static_cast<int>(it.next().capturedEnd());
+      // A list: "A, B and C".
+      for (;;) {
+        const int length = match_at(text, at, [&](const QString& name, const QTextBlock& target, const QString& file) {
+          add(at, at + static_cast<int>(name.size()), target, file);
+        });
+        if (length == 0) break;
+        at += length;
+        if (text.mid(at, 2) == ", ") at += 2;
+        else if (text.mid(at, 5) == " and ") at += 5;
+        else if (text.mid(at, 4) == " or ") at += 4;
+        else break;
+        if (text.mid(at, 4) == "the ") at += 4;
+      }
+    }
+  }
+
+  // The title, heading or index name at text[at] (ended by a character that
+  // cannot go on a name), handed to found; its length, or 0.
+  template <typename Found>
+  int match_at(const QString& text, int at, Found found) const {
+    auto ends_at = [&](int end) {
+      return end >= text.size() || !(text[end].isLetterOrNumber() || text[end] == '$' || text[end] == '_');
+    };
+    for (const auto& [title, pdf] : documents_)
+      if (text.mid(at, title.size()) == title && ends_at(at + static_cast<int>(title.size()))) {
+        found(title, QTextBlock(), pdf);
+        return static_cast<int>(title.size());
+      }
+    for (const auto& [name, block] : headings_)
+      if (text.mid(at, name.size()) == name && ends_at(at + static_cast<int>(name.size()))) {
+        found(name, block, QString());
+        return static_cast<int>(name.size());
+      }
+    static const QRegularExpression word(QStringLiteral("(?:LINE INPUT|[A-Z][A-Z0-9]*\\$*)(?: #)?"));
+    const QRegularExpressionMatch m = word.match(text, at, QRegularExpression::NormalMatch,
+                                                 QRegularExpression::AnchorAtOffsetMatchOption);
+    if (m.hasMatch() && ends_at(static_cast<int>(m.capturedEnd()))) {
+      QString name = m.captured();
+      if (name.endsWith(" #")) name.chop(2);
+      const QTextBlock target = index_.target_of(name);
+      if (target.isValid()) {
+        found(m.captured(), target, QString());
+        return static_cast<int>(m.capturedLength());
+      }
+    }
+    return 0;
+  }
+
+  std::vector<std::pair<QString, QString>> documents_;  // title, PDF
+  std::vector<std::pair<QString, QTextBlock>> headings_;
+  const Index& index_;
+};
+
 // ---------------------------------------------------------------- the PDF
 
 int build_pdf(const QString& markdown_path, const QString& pdf_path) {
@@ -948,6 +1241,8 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
       p.resource = QString("picture%1.png").arg(pictures.size() + 1);
       p.image = QImage(png);
       p.smallest_text_px = p.image.text(png_text_key).toInt();
+      p.window_range = numbers_of(p.image.text(png_window_range_key));
+      p.picture_range = numbers_of(p.image.text(png_picture_range_key));
       pictures.push_back(p);
       inserts.emplace_back(f.end_line, "\n![graph](" + p.resource + ")\n");
     }
@@ -1065,10 +1360,43 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
   std::vector<outline_entry> outline;
   for (auto& m : marks) outline.push_back(m.second);
 
+  // The links: the contents rows, the index names, the references.
+  std::vector<text_link> found;
+  if (contents) contents->links(doc, found);
+  index.links(doc, found);
+  QTextBlock index_from, index_to;
+  for (std::size_t i = 0; i < headings.size(); ++i)
+    if (headings[i].level == 2 && headings[i].block.text() == "Index") {
+      index_from = headings[i].block;
+      for (std::size_t j = i + 1; j < headings.size() && !index_to.isValid(); ++j)
+        if (headings[j].level <= 2) index_to = headings[j].block;
+    }
+  References(markdown_path, headings, index).links(doc, index_from, index_to, found);
+  std::vector<link_entry> links;
+  for (const text_link& l : found) {
+    const int on = pages.page_of(l.rect.center().y());
+    const double page_top = on * page.height();
+    link_entry e;
+    e.page = on;
+    e.left_pt = l.rect.left() * points_per_device;
+    e.right_pt = l.rect.right() * points_per_device;
+    e.top_pt = (l.rect.top() - page_top) * points_per_device;
+    e.bottom_pt = (l.rect.bottom() - page_top) * points_per_device;
+    if (!l.file.isEmpty()) {
+      e.file = l.file.toStdString();
+    } else {
+      const double top = pages.line_top(l.target, 0);
+      e.dest_page = pages.page_of(top + 0.5);
+      e.dest_top_pt = (top - e.dest_page * page.height()) * points_per_device;
+    }
+    links.push_back(e);
+  }
+
   std::vector<picture_entry> placed;
-  for (const picture& p : pictures) placed.push_back({p.image.width(), p.image.height(), p.smallest_text_px});
+  for (const picture& p : pictures)
+    placed.push_back({p.image.width(), p.image.height(), p.smallest_text_px, p.window_range, p.picture_range});
   const std::string problem =
-      finish_help_pdf(qt_pdf_path.toStdString(), pdf_path.toStdString(), outline, placed);
+      finish_help_pdf(qt_pdf_path.toStdString(), pdf_path.toStdString(), outline, links, placed);
   QFile::remove(qt_pdf_path);
   if (!problem.empty()) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(pdf_path), problem.c_str());

@@ -1,5 +1,5 @@
-// The outline and the pictures' text sizes of a help document, added with
-// qpdf's object API to the PDF that Qt wrote.
+// The outline, the links and the pictures' text sizes of a help document,
+// added with qpdf's object API to the PDF that Qt wrote.
 #include "tools/help_pdf_finish.h"
 
 #include <qpdf/QPDF.hh>
@@ -35,6 +35,62 @@ outline_node outline_tree(const std::vector<outline_entry>& outline) {
   return root;
 }
 
+double page_height_of(QPDFObjectHandle page) {
+  QPDFObjectHandle box = page.getKey("/MediaBox");
+  if (box.isArray() && box.getArrayNItems() == 4 && box.getArrayItem(3).isNumber())
+    return box.getArrayItem(3).getNumericValue();
+  return 842;
+}
+
+// A destination: the page, at top_pt points from its top.
+QPDFObjectHandle destination(QPDFObjectHandle page, double top_pt) {
+  return QPDFObjectHandle::newArray({page, QPDFObjectHandle::newName("/XYZ"), QPDFObjectHandle::newNull(),
+                                     QPDFObjectHandle::newReal(page_height_of(page) - top_pt, 1),
+                                     QPDFObjectHandle::newNull()});
+}
+
+QPDFObjectHandle page_at(const std::vector<QPDFPageObjectHelper>& pages, int index) {
+  return pages[std::min(pages.size() - 1, static_cast<std::size_t>(std::max(0, index)))].getObjectHandle();
+}
+
+// Adds each link as a borderless link annotation of its page.
+void add_links(QPDF& pdf, const std::vector<QPDFPageObjectHelper>& pages, const std::vector<link_entry>& links) {
+  for (const link_entry& link : links) {
+    QPDFObjectHandle page = page_at(pages, link.page);
+    const double height = page_height_of(page);
+    QPDFObjectHandle annotation = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    annotation.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
+    annotation.replaceKey("/Subtype", QPDFObjectHandle::newName("/Link"));
+    annotation.replaceKey("/Rect", QPDFObjectHandle::newArray({QPDFObjectHandle::newReal(link.left_pt, 1),
+                                                               QPDFObjectHandle::newReal(height - link.bottom_pt, 1),
+                                                               QPDFObjectHandle::newReal(link.right_pt, 1),
+                                                               QPDFObjectHandle::newReal(height - link.top_pt, 1)}));
+    annotation.replaceKey("/Border", QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(0),
+                                                                 QPDFObjectHandle::newInteger(0),
+                                                                 QPDFObjectHandle::newInteger(0)}));
+    annotation.replaceKey("/P", page);
+    if (link.file.empty()) {
+      annotation.replaceKey("/Dest", destination(page_at(pages, link.dest_page), link.dest_top_pt));
+    } else {
+      // Another document: opened at its first page (a remote destination
+      // names its page by number).
+      QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
+      action.replaceKey("/S", QPDFObjectHandle::newName("/GoToR"));
+      action.replaceKey("/F", QPDFObjectHandle::newString(link.file));
+      action.replaceKey("/D", QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(0),
+                                                          QPDFObjectHandle::newName("/Fit")}));
+      action.replaceKey("/NewWindow", QPDFObjectHandle::newBool(true));
+      annotation.replaceKey("/A", action);
+    }
+    QPDFObjectHandle annots = page.getKey("/Annots");
+    if (!annots.isArray()) {
+      annots = QPDFObjectHandle::newArray();
+      page.replaceKey("/Annots", annots);
+    }
+    annots.appendItem(annotation);
+  }
+}
+
 // Writes node's children as outline items under parent_item; the title's
 // children and their children are shown open, deeper levels closed. Returns
 // how many items are visible under parent_item.
@@ -47,17 +103,7 @@ int write_children(QPDF& pdf, const outline_node& node, QPDFObjectHandle parent_
     QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
     item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(entry.title));
     item.replaceKey("/Parent", parent_item);
-    const std::size_t page_index =
-        std::min(pages.size() - 1, static_cast<std::size_t>(std::max(0, entry.page)));
-    QPDFObjectHandle page = pages[page_index].getObjectHandle();
-    double page_height = 842;
-    QPDFObjectHandle box = page.getKey("/MediaBox");
-    if (box.isArray() && box.getArrayNItems() == 4 && box.getArrayItem(3).isNumber())
-      page_height = box.getArrayItem(3).getNumericValue();
-    item.replaceKey("/Dest", QPDFObjectHandle::newArray({page, QPDFObjectHandle::newName("/XYZ"),
-                                                          QPDFObjectHandle::newNull(),
-                                                          QPDFObjectHandle::newReal(page_height - entry.top_pt, 1),
-                                                          QPDFObjectHandle::newNull()}));
+    item.replaceKey("/Dest", destination(page_at(pages, entry.page), entry.top_pt));
     if (previous.isInitialized()) {
       previous.replaceKey("/Next", item);
       item.replaceKey("/Prev", previous);
@@ -80,7 +126,8 @@ int write_children(QPDF& pdf, const outline_node& node, QPDFObjectHandle parent_
 }  // namespace
 
 std::string finish_help_pdf(const std::string& in_path, const std::string& out_path,
-                            const std::vector<outline_entry>& outline, const std::vector<picture_entry>& pictures) {
+                            const std::vector<outline_entry>& outline, const std::vector<link_entry>& links,
+                            const std::vector<picture_entry>& pictures) {
   try {
     QPDF pdf;
     pdf.processFile(in_path.c_str());
@@ -96,6 +143,7 @@ std::string finish_help_pdf(const std::string& in_path, const std::string& out_p
       root.replaceKey("/Outlines", outlines);
       root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
     }
+    add_links(pdf, pages, links);
 
     // The pictures' image objects in the order Qt wrote them (the order of
     // the document), each matched by its size.
@@ -120,6 +168,14 @@ std::string finish_help_pdf(const std::string& in_path, const std::string& out_p
           h.getIntValue() != pictures[i].height_px)
         return "image " + std::to_string(i + 1) + " of the PDF is not the size of picture " + std::to_string(i + 1);
       dict.replaceKey(picture_text_key, QPDFObjectHandle::newInteger(pictures[i].smallest_text_px));
+      auto reals = [](const std::vector<double>& values) {
+        QPDFObjectHandle array = QPDFObjectHandle::newArray();
+        for (double v : values) array.appendItem(QPDFObjectHandle::newReal(v, 10, true));
+        return array;
+      };
+      if (!pictures[i].window_range.empty())
+        dict.replaceKey(picture_window_range_key, reals(pictures[i].window_range));
+      if (!pictures[i].picture_range.empty()) dict.replaceKey(picture_range_key, reals(pictures[i].picture_range));
     }
 
     QPDFWriter writer(pdf, out_path.c_str());

@@ -6,15 +6,21 @@ meets on the page:
   source must stay in its paragraph: not turned into a list item (a bullet
   that swallows the marker, or a number set off from the text) or a quotation;
 - no heading is the last line of its page;
+- the caption over an example block ("It prints:", "Program x.bas:") is on
+  the page of the block's first printed line, and no page is empty;
 - no text runs past the right margin (18 mm) of the page;
 - every picture records the size of its smallest text, and that text is at
   least 7 points at the size the page shows the picture;
+- every picture records the range of the graph it shows and the range the
+  graph window shows at the program's size, and the two are the same: the
+  picture shows what the window shows, not a corner of it;
 - the PDF has an outline holding every heading of the source, each with a
   page to go to;
 - a document of more than four pages lists its contents, each section with the
-  page it starts on;
+  page it starts on, each row a link to that page;
 - in a document with an "Index" section of "Kind: NAME, NAME." paragraphs,
-  every NAME is followed by the page that describes it.
+  every NAME is followed by the page that describes it, and the two are a
+  link to that page.
 
     check_help_pdf.py <document.pdf> <document.md>
 
@@ -31,6 +37,9 @@ MM = 72 / 25.4
 RIGHT_MARGIN = 18 * MM       # the pages' right margin, in points
 SMALLEST_PICTURE_TEXT = 7.0  # points
 TEXT_SIZE_KEY = "/TovSmallestTextPx"
+WINDOW_RANGE_KEY = "/TovWindowRange"
+PICTURE_RANGE_KEY = "/TovPictureRange"
+RANGE_TOLERANCE = 0.01       # of the window's span on each axis
 BLOCK_START = re.compile(r"^(?:[-*+] |\d{1,9}[.)](?: |$)|>|#{1,6}(?: |$))")
 LIST_MARKER = re.compile(r"^(?:[-*+]|\d{1,9}[.)])(?: |$)")
 
@@ -48,7 +57,7 @@ def plain(text):
 
 def read_source(path):
     """The source's lines outside fenced blocks (None stands for a fenced
-    line), its headings (level, text) and its lines."""
+    line) and its headings (level, text)."""
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
     outside, headings, fenced = [], [], False
@@ -82,6 +91,40 @@ def stray_markers(outside):
         if indent == len(previous) - len(previous_text) and BLOCK_START.match(line[indent:]):
             found.append((previous, line))
     return found
+
+
+def caption_of(info):
+    """The caption the PDF shows over a fenced block with this info string."""
+    kind, _, arg = info.partition(" ")
+    name = arg.strip().split(" ")[0].split("/")[-1]
+    if kind in ("basic", "graph") and name:
+        return f"Program {name}:"
+    if kind == "text" and name:
+        return f"File {name}:"
+    return {"input": "You type:", "output": "It prints:",
+            "console": "In a terminal (a line that starts with $ is a command you type; "
+                       "the other lines are what it prints):"}.get(kind)
+
+
+def read_captions(path):
+    """The captions of the source's fenced blocks that print something, in
+    order."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    captions, info, body = [], None, []
+    for line in lines:
+        if not line.startswith("```"):
+            if info is not None:
+                body.append(line)
+            continue
+        if info is None:
+            info, body = line[3:].strip(), []
+            continue
+        caption = caption_of(info)
+        if caption and any(b.strip() for b in body):
+            captions.append(caption)
+        info = None
+    return captions
 
 
 class Word:
@@ -155,14 +198,48 @@ def check_stray_markers(outside, pages, faults):
 
 def check_heading_ends(headings, pages, faults):
     titles = {text for _, text in headings}
+    # Headings start at the text's left edge; a table cell that happens to
+    # hold a heading's word (a keyword in the second column) does not.
+    left = min((l[0].x_min for _, _, lines in pages for l in lines), default=0)
     for number, (_, height, lines) in enumerate(pages, start=1):
         body = [l for l in lines if not re.fullmatch(r"\d+", line_text(l))]
         if number == len(pages) or not body:
             continue
-        last = line_text(max(body, key=lambda l: l[0].y_min))
+        last_line = max(body, key=lambda l: l[0].y_min)
+        if last_line[0].x_min > left + 2:
+            continue
+        last = line_text(last_line)
         # The heading, or the first line of one that goes on over the page.
         if last in titles or len(last) >= 8 and any(t.startswith(last + " ") for t in titles):
             faults.append(f'page {number} ends with the heading "{last}"')
+
+
+def pages_with_pictures(pdf):
+    rows = [r.split() for r in run("pdfimages", "-list", pdf).splitlines()[2:]]
+    return {int(r[0]) for r in rows if len(r) >= 3 and r[2] == "image"}
+
+
+def check_captions(captions, pages, pictured, faults):
+    # The number at a page's foot is no block's line.
+    words = [w for number, (_, _, lines) in enumerate(pages, start=1) for line in lines
+             if line_text(line) != str(number) or line is not max(lines, key=lambda l: l[0].y_min)
+             for w in line]
+    texts = [w.text for w in words]
+    at = 0
+    for caption in captions:
+        parts = caption.split()
+        found = next((i for i in range(at, len(texts) - len(parts) + 1) if texts[i:i + len(parts)] == parts), None)
+        if found is None:
+            faults.append(f'the caption "{caption[:40]}" is missing')
+            continue
+        at = found + len(parts)
+        last = words[at - 1]
+        if at < len(words) and words[at].page != last.page:
+            faults.append(f'page {last.page}: the caption "{caption[:40]}" is not on the page of its block\'s '
+                          f'first line ("{words[at].text}", page {words[at].page})')
+    for number, (_, _, lines) in enumerate(pages, start=1):
+        if number not in pictured and not [l for l in lines if not re.fullmatch(r"\d+", line_text(l))]:
+            faults.append(f"page {number} is empty")
 
 
 def check_margins(pages, faults):
@@ -189,6 +266,55 @@ def check_pictures(pdf, faults):
         elif px > 0 and px * 72 / ppi < SMALLEST_PICTURE_TEXT:
             faults.append(f"the picture on page {page} shows text of {px * 72 / ppi:.1f} points "
                           f"(under {SMALLEST_PICTURE_TEXT:.0f})")
+        window = stream.get("dict", {}).get(WINDOW_RANGE_KEY)
+        shown = stream.get("dict", {}).get(PICTURE_RANGE_KEY)
+        if not (isinstance(window, list) and isinstance(shown, list) and len(window) == len(shown) == 4):
+            faults.append(f"the picture on page {page} does not record what it shows and what the window shows")
+            continue
+        for axis, at in (("x", 0), ("y", 2)):
+            w0, w1, p0, p1 = float(window[at]), float(window[at + 1]), float(shown[at]), float(shown[at + 1])
+            if max(abs(p0 - w0), abs(p1 - w1)) > RANGE_TOLERANCE * abs(w1 - w0):
+                faults.append(f"the picture on page {page} shows {axis} from {p0:.4g} to {p1:.4g}, "
+                              f"the window from {w0:.4g} to {w1:.4g}")
+
+
+def read_links(pdf, page_count):
+    """Per page number: its link annotations as (x_min, y_min, x_max, y_max)
+    in the page's top-down points, and the page number the link leads to in
+    this document (None for any other destination)."""
+    data = json.loads(run("qpdf", "--json=2", "--json-key=pages", "--json-key=qpdf", pdf))
+    objects = data["qpdf"][1]
+    value = lambda ref: objects.get(f"obj:{ref}", {}).get("value")
+    numbers = {p["object"]: n for n, p in enumerate(data["pages"], start=1)}
+    links = {n: [] for n in range(1, page_count + 1)}
+    for page in data["pages"]:
+        number = numbers[page["object"]]
+        page_value = value(page["object"]) or {}
+        box = page_value.get("/MediaBox") or [0, 0, 0, 842]
+        height = float(box[3])
+        annotations = page_value.get("/Annots", [])
+        if isinstance(annotations, str):
+            annotations = value(annotations) or []
+        for ref in annotations:
+            a = value(ref) or {}
+            if a.get("/Subtype") != "/Link" or not isinstance(a.get("/Rect"), list):
+                continue
+            x0, y0, x1, y1 = (float(v) for v in a["/Rect"])
+            dest = a.get("/Dest")
+            if dest is None and isinstance(a.get("/A"), dict) and a["/A"].get("/S") == "/GoTo":
+                dest = a["/A"].get("/D")
+            target = numbers.get(dest[0]) if isinstance(dest, list) and dest else None
+            links[number].append(((min(x0, x1), height - max(y0, y1), max(x0, x1), height - min(y0, y1)), target))
+    return links
+
+
+def leads_to(links, words, page):
+    """Whether a link covers every word and leads to page."""
+    for (x0, y0, x1, y1), target in links.get(words[0].page, []):
+        if target == page and all(x0 - 1 <= (w.x_min + w.x_max) / 2 <= x1 + 1 and y0 - 1 <= w.y_min + 2 <= y1 + 1
+                                  for w in words):
+            return True
+    return False
 
 
 def flatten(outlines, out):
@@ -228,7 +354,7 @@ def number_after(words, i):
     return None
 
 
-def check_contents(headings, pages, faults):
+def check_contents(headings, pages, links, faults):
     if len(pages) <= 4:
         return
     texts = page_texts(pages)
@@ -239,22 +365,26 @@ def check_contents(headings, pages, faults):
     for level, text in headings:
         if level != 2:
             continue
-        page = None
+        page = row = None
         for number, line in first:
             if line_text(line) != text:
                 continue
             # The page number stands to the right on the same line.
-            page = next((int(w.text) for _, other in first if _ == number for w in other
-                         if re.fullmatch(r"\d+", w.text) and abs(w.y_min - line[0].y_min) < 2
-                         and w.x_min > line[-1].x_max), None)
+            number_word = next((w for _, other in first if _ == number for w in other
+                                if re.fullmatch(r"\d+", w.text) and abs(w.y_min - line[0].y_min) < 2
+                                and w.x_min > line[-1].x_max), None)
+            if number_word:
+                page, row = int(number_word.text), line + [number_word]
             break
         if page is None:
             faults.append(f'the contents do not give the page of "{text}"')
         elif not (1 <= page <= len(pages)) or text not in texts[page - 1]:
             faults.append(f'the contents give page {page} for "{text}", which is not there')
+        elif not leads_to(links, row, page):
+            faults.append(f'the contents row "{text}" is no link to page {page}')
 
 
-def check_index(outside, pages, faults):
+def check_index(outside, pages, links, faults):
     lines = [l for l in outside if l is not None]
     if "## Index" not in lines:
         return
@@ -278,6 +408,8 @@ def check_index(outside, pages, faults):
         page = number_after(words, at + len(parts) - 1)
         if not (1 <= page <= len(pages)) or name.lower() not in texts[page - 1]:
             faults.append(f"the index gives page {page} for {name}, which does not name it")
+        elif not leads_to(links, words[at:at + len(parts) + 1], page):
+            faults.append(f"the index entry {name} is no link to page {page}")
 
 
 def main():
@@ -289,11 +421,13 @@ def main():
     faults = []
     check_stray_markers(outside, pages, faults)
     check_heading_ends(headings, pages, faults)
+    check_captions(read_captions(source), pages, pages_with_pictures(pdf), faults)
     check_margins(pages, faults)
     check_pictures(pdf, faults)
     check_outline(pdf, headings, faults)
-    check_contents(headings, pages, faults)
-    check_index(outside, pages, faults)
+    links = read_links(pdf, len(pages))
+    check_contents(headings, pages, links, faults)
+    check_index(outside, pages, links, faults)
     for fault in faults:
         print(f"FAILED: {pdf}: {fault}")
     print(f"{pdf}: {len(pages)} pages checked, {len(faults)} faults")
