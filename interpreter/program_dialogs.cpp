@@ -117,8 +117,9 @@ bool cell_in_range(const char* text, int low, int high, int& out) {
 // evaluated then: UPDATEDIALOG shows its value and OK assigns through it, so
 // no code of the program runs while the form is open. A function called by
 // a later target's subscripts may erase or dimension arrays: an element is
-// held as a reference that finds it again by its array's name. Simple
-// variables and FIELD variables keep their places while a statement runs.
+// held as a reference that finds it again by its array's name, and a FIELD
+// variable is found again by its name; simple variables keep their places
+// while a statement runs.
 struct form_target {
   int type = 0;  // ITEM_DOUBLE, ITEM_STRING, ITEM_LONG or ITEM_FIELD; 0 for a button
   value_slot* slot = nullptr;
@@ -177,6 +178,26 @@ value_slot* target_slot_now(const form_target& target) {
   return slot;
 }
 
+// A FIELD target found again by its name (a bare name runs nothing), so that
+// its file is checked as it stands now: a function called by a later
+// target's subscripts may have closed it or opened it again with a shorter
+// record. 0 with now's place filled in, or a negative reported code (244,
+// 245, 236, or 308 when the name no longer names a FIELD variable).
+int field_target_now(const form_target& target, form_target& now) {
+  expr_item field;
+  int type = get_item_from_text(target.name.c_str(), GI_STATEMENT_START, field);
+  if (type < 0) return type;
+  if (type != ITEM_FIELD) {
+    error_column = target.column;
+    return report_error(err_target_string_double_or_rizozira);
+  }
+  now.slot = current_value_slot;
+  now.field_start = field_target_start;
+  now.field_width = field_target_width;
+  now.field_file = field_target_file;
+  return 0;
+}
+
 // The description of the form the statement or function asked for, and the
 // targets of its fields (by item; a button has none).
 struct form_request {
@@ -197,9 +218,13 @@ class FormAssigner final : public FormChecker {
     for (std::size_t position = 0; position < form.elements.size(); ++position) {
       const form_element& element = form.elements[position];
       if (element.is_button) continue;
-      const form_target& target = targets_[static_cast<std::size_t>(element.index)];
-      value_slot* slot = target_slot_now(target);
-      if (slot == nullptr) {
+      form_target target = targets_[static_cast<std::size_t>(element.index)];
+      if (target.type == ITEM_FIELD) {
+        if (int r = field_target_now(targets_[static_cast<std::size_t>(element.index)], target); r < 0) {
+          result.status = r;
+          return result;
+        }
+      } else if ((target.slot = target_slot_now(target)) == nullptr) {
         result.status = -err_subscript_out_range_or_invalid;
         return result;
       }
@@ -216,7 +241,7 @@ class FormAssigner final : public FormChecker {
       input_waiting_variable& waiting = list.waiting;
       waiting.present = true;
       waiting.type = type;
-      waiting.slot = slot;
+      waiting.slot = target.slot;
       waiting.field_start = target.field_start;
       waiting.field_width = target.field_width;
       waiting.field_file = target.field_file;

@@ -477,6 +477,47 @@ TEST_F(DialogsTest, FieldVariablesInTheForm) {
   EXPECT_NE(port.output.find("[xy    q   ]"), std::string::npos) << port.output;
 }
 
+// A later target's subscript runs a function that closes the file of a
+// FIELD target, or opens it again with a shorter record: OK checks the
+// field against the file as it stands.
+TEST_F(DialogsTest, FieldTargetsWhoseFileChangedBeforeOk) {
+  char path[] = "/tmp/dialogs_random_XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::string file = std::string("\"") + path + "\"";
+  struct Case {
+    std::string function;
+    int code;  // 0: assigned
+  } cases[] = {
+      {"y = 0", 0},
+      {"CLOSE 2", 244},
+      {"CLOSE 2: OPEN \"random\", 2, " + file + ", 4", 236},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.function);
+    dialogs.presses.clear();
+    press({"xy", "5"});
+    port.output.clear();
+    ASSERT_EQ(run_program("DIM b(3)\n"
+                          "OPEN \"random\", 2, " + file + ", 8\n"
+                          "FIELD #2, 8 AS fa$\n"
+                          "DEF g(x) = GOSUB 100\n"
+                          "INPUTDIALOG fa$, b(g(1))\n"
+                          "PRINT \"[\"; fa$; \"]\"; b(1)\n"
+                          "END\n"
+                          "100 " + c.function + "\nRETURN x\n"),
+              0);
+    if (c.code == 0) {
+      EXPECT_NE(squeezed_output().find("[xy ] 5"), std::string::npos) << port.output;
+    } else {
+      EXPECT_TRUE(reported_code(c.code)) << port.output;
+      EXPECT_EQ(port.output.find("["), std::string::npos) << port.output;
+    }
+  }
+  unlink(path);
+}
+
 TEST_F(DialogsTest, InputDialogStatementErrors) {
   struct Case {
     const char* line;
