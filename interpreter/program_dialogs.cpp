@@ -330,7 +330,7 @@ int field_display_value(const form_target& target, std::string& shown) {
 // Takes the targets of a form array's fields from their references, in
 // order, before the form is shown; the errors are reported at the array
 // argument's column (a reference that cannot be scanned: 10 after the
-// scan's own).
+// scan's own; Kill in a function its subscripts call ends it as it is).
 int take_form_array_targets(form_request& request, int column) {
   request.targets.assign(request.items.size(), form_target{});
   for (std::size_t i = 0; i < request.items.size(); ++i) {
@@ -343,7 +343,8 @@ int take_form_array_targets(form_request& request, int column) {
       r = take_form_target(request.targets[i]);
     }
     error_column = column;
-    if (r < 0) return r == -err_target_string_double_or_rizozira || r == -err_assign_value_to_argument
+    if (r < 0) return r == -err_target_string_double_or_rizozira || r == -err_assign_value_to_argument ||
+                              r == -err_user_interrupted_program
                           ? r
                           : report_error(err_return_get_item);
     request.targets[i].column = column;
