@@ -302,9 +302,12 @@ int shape_value(int w) {
 // by the function of one of its keyword values (GOSUB form) starts from the
 // parameters as they stood before the outer statement began, and the outer
 // statement's are put back when it ends, so neither sees the other's
-// keywords. The parameters the outer statement leaves are its own.
+// keywords. The parameters the outer statement leaves are its own. A graph
+// reset run by such a function (GRAPH END, GRAPH) leaves them alone too
+// (shape_table_reset asks shape_statement_running).
 class shape_statement_frame {
  public:
+  static bool running() { return running_ != nullptr; }
   shape_statement_frame() : outer_(running_), at_start_(shape_param) {
     running_ = this;
     if (outer_ == nullptr) return;
@@ -327,6 +330,8 @@ class shape_statement_frame {
 shape_statement_frame* shape_statement_frame::running_ = nullptr;
 
 }  // namespace
+
+bool shape_statement_running() { return shape_statement_frame::running(); }
 
 int stmt_shape() {
   shape_statement_frame frame;

@@ -2,6 +2,9 @@
 // without arguments, which parse their own values, are in statements.h).
 #pragma once
 
+// True while a SHAPE statement runs (its keyword values may run user code).
+bool shape_statement_running();
+
 // Removes the figure with that id, or the whole path group it heads; the
 // records after it move down. 0 (also when no record has the id).
 int stmt_deleteshape(double id);

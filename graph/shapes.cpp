@@ -7,6 +7,7 @@
 #include <new>
 
 #include "graph/graph_window.h"
+#include "graph/shape_statements.h"
 #include "interpreter/debugging.h"
 #include "interpreter/errors.h"
 #include "interpreter/keywords.h"
@@ -264,8 +265,16 @@ void shape_table_reset() {
   shapes.shape_in_path_group = 0;
   shapes.shape_path_open = 0;
   shapes.clickable_shapes_exist = 0;
-  shape_reset_parameters();
-  shape_param.outline = 1;
+  if (shape_statement_running()) {
+    // Reset by a function of a running SHAPE's keyword value: the parameters
+    // are that statement's, and it goes on with them in the new graph.
+    const shape_parameters own = shape_param;
+    shape_reset_parameters();
+    shape_param = own;
+  } else {
+    shape_reset_parameters();
+    shape_param.outline = 1;
+  }
   set_lastshapeid(-1);
   mouse_check_forward = 0;
 }

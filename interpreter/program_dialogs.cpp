@@ -10,6 +10,7 @@
 
 #include "session/paths.h"
 #include "session/size_settings.h"
+#include "interpreter/element_ref.h"
 #include "interpreter/errors.h"
 #include "interpreter/expression.h"
 #include "interpreter/files.h"
@@ -112,42 +113,141 @@ bool cell_in_range(const char* text, int low, int high, int& out) {
   return out >= low && out <= high;
 }
 
-// The description of the form the statement or function asked for.
+// A field's target, taken once before the form opens with its subscripts
+// evaluated then: UPDATEDIALOG shows its value and OK assigns through it, so
+// no code of the program runs while the form is open. A function called by
+// a later target's subscripts may erase or dimension arrays: an element is
+// held as a reference that finds it again by its array's name, and a FIELD
+// variable is found again by its name; simple variables keep their places
+// while a statement runs.
+struct form_target {
+  int type = 0;  // ITEM_DOUBLE, ITEM_STRING, ITEM_LONG or ITEM_FIELD; 0 for a button
+  value_slot* slot = nullptr;
+  element_ref element;  // active for an array element
+  std::uint32_t field_start = 0;
+  std::uint32_t field_width = 0;
+  int field_file = 0;
+  std::string name;  // as the scanner named it, a FIELD variable as written (DEBUG and TRACE lines)
+  int column = 0;    // where errors about it point
+};
+
+// Takes the variable at the scan pointer as a field's target (the scanner's
+// state after reading it at statement start; while only parsing, only its
+// type is checked). 0, or a negative reported code: the scan's own, 308 for
+// what is no variable of a field's types, 204 for a parameter of the running
+// function (it cannot be assigned).
+int take_form_target(form_target& target) {
+  const int column = error_column;
+  skip_blanks();
+  const char* from = scan_pointer;
+  expr_item variable;
+  const int type = get_item(variable, GI_STATEMENT_START);
+  if (type < 0) return type;
+  error_column = column;
+  if (!is_form_target(type)) return report_error(err_target_string_double_or_rizozira);
+  if (no_execute || prescan_mode) return 0;
+  if (item_is_parameter) return report_error(err_assign_value_to_argument);
+  target.type = type;
+  target.slot = current_value_slot;
+  target.element = take_element_ref(variable.array, current_value_slot);
+  target.field_start = field_target_start;
+  target.field_width = field_target_width;
+  target.field_file = field_target_file;
+  // A FIELD variable goes by the name as written (the scanner's name is its
+  // string variable's when that was just found).
+  if (type == ITEM_FIELD) {
+    target.name.assign(from, static_cast<std::size_t>(scan_pointer - from));
+    while (!target.name.empty() && (target.name.back() == ' ' || target.name.back() == '\t')) target.name.pop_back();
+  } else {
+    target.name = current_name;
+  }
+  target.column = column;
+  return 0;
+}
+
+// The slot a target's value is in now: a variable's own, an element's found
+// again. Null when the element is gone or no longer fits its array (70 is
+// reported at the target).
+value_slot* target_slot_now(const form_target& target) {
+  if (!target.element.active) return target.slot;
+  value_slot* slot = element_ref_now(target.element);
+  if (slot == nullptr) {
+    error_column = target.column;
+    report_error(err_subscript_out_range_or_invalid);
+  }
+  return slot;
+}
+
+// A FIELD target found again by its name (a bare name runs nothing), so that
+// its file is checked as it stands now: a function called by a later
+// target's subscripts may have closed it or opened it again with a shorter
+// record. 0 with now's place filled in, or a negative reported code (244,
+// 245, 236, or 308 when the name no longer names a FIELD variable).
+int field_target_now(const form_target& target, form_target& now) {
+  expr_item field;
+  int type = get_item_from_text(target.name.c_str(), GI_STATEMENT_START, field);
+  if (type < 0) return type;
+  if (type != ITEM_FIELD) {
+    error_column = target.column;
+    return report_error(err_target_string_double_or_rizozira);
+  }
+  now.slot = current_value_slot;
+  now.field_start = field_target_start;
+  now.field_width = field_target_width;
+  now.field_file = field_target_file;
+  return 0;
+}
+
+// The description of the form the statement or function asked for, and the
+// targets of its fields (by item; a button has none).
 struct form_request {
   bool update = false;    // UPDATEDIALOG: fields show the current values
   std::string title = default_form_title;
   std::vector<form_item_spec> items;
+  std::vector<form_target> targets;
 };
 
-// Assigns the texts of a form's fields to their targets, field by field.
+// Assigns the texts of a form's fields to their targets, field by field,
+// through the targets taken before the form opened.
 class FormAssigner final : public FormChecker {
  public:
-  explicit FormAssigner(const std::vector<form_item_spec>& items) : items_(items) {}
+  explicit FormAssigner(const std::vector<form_target>& targets) : targets_(targets) {}
 
   form_check check(const dialog_form& form, int) override {
     form_check result;
     for (std::size_t position = 0; position < form.elements.size(); ++position) {
       const form_element& element = form.elements[position];
       if (element.is_button) continue;
-      const std::string& target = items_[static_cast<std::size_t>(element.index)].target;
-      scan_text_scope scope(target);
-      error_column = 0;
-      expr_item variable;
-      int type = get_item(variable, GI_STATEMENT_START);
-      if (type < 0) {
-        result.status = type;
+      form_target target = targets_[static_cast<std::size_t>(element.index)];
+      if (target.type == ITEM_FIELD) {
+        if (int r = field_target_now(targets_[static_cast<std::size_t>(element.index)], target); r < 0) {
+          result.status = r;
+          return result;
+        }
+      } else if ((target.slot = target_slot_now(target)) == nullptr) {
+        result.status = -err_subscript_out_range_or_invalid;
         return result;
       }
-      if (!is_form_target(type)) {
-        result.status = report_error(err_form_target);
-        return result;
-      }
-      scan_pointer = statement_start;
+      const int type = target.type;
       std::string literal = inputdialog_quote_entry(cut(element.text, program_dialog_text_max), type);
       std::vector<char> value(literal.begin(), literal.end());
       value.push_back('\0');
       const char* at = value.data();
-      int assigned = assign_input_items(value.data(), &at, 0, INPUT_MODE_DIALOG);
+      // The target stands resolved as the variable the text waits for; the
+      // list ends behind it (the scan is at the end of its name).
+      scan_text_scope scope(target.name);
+      scan_pointer = line_end;
+      input_list_state list;
+      input_waiting_variable& waiting = list.waiting;
+      waiting.present = true;
+      waiting.type = type;
+      waiting.slot = target.slot;
+      waiting.field_start = target.field_start;
+      waiting.field_width = target.field_width;
+      waiting.field_file = target.field_file;
+      waiting.name = target.name;
+      waiting.at = statement_start;
+      int assigned = assign_input_items(value.data(), &at, 0, INPUT_MODE_DIALOG, &list);
       if (assigned == 0) continue;
       if (assigned < 0 && input_list_failed) {
         result.status = assigned;
@@ -172,30 +272,41 @@ class FormAssigner final : public FormChecker {
   }
 
  private:
-  const std::vector<form_item_spec>& items_;
+  const std::vector<form_target>& targets_;
 };
 
-// The text an UPDATEDIALOG field starts with: the target's current value.
-int field_display_value(const std::string& target, std::string& shown) {
+// The text an UPDATEDIALOG field starts with: the target's current value,
+// read where the target was taken (no code of the program runs).
+int field_display_value(const form_target& target, std::string& shown) {
   shown.clear();
-  int type;
-  {
-    scan_text_scope scope(target);
-    error_column = 0;
-    expr_item variable;
-    type = get_item(variable, GI_STATEMENT_START);
-    if (type < 0) return report_error(10);
-    if (!is_form_target(type)) return report_error(err_form_target);
+  if (target.type == ITEM_FIELD) {
+    // Its slice of the record or string, read by its name (a bare name runs
+    // nothing).
+    expr_item field;
+    int type = get_item_from_text(target.name.c_str(), 0, field);
+    if (type < 0) return type;
+    if (type != ITEM_STRING) {
+      error_column = target.column;
+      return report_error(err_target_string_double_or_rizozira);
+    }
+    std::string value(string_accumulator, static_cast<std::size_t>(string_accumulator_length));
+    int code = inputdialog_quote_display(value, ITEM_FIELD, shown);
+    return code == 0 ? 0 : report_error(code);
   }
-  int value_type = evaluate_expression_text(target);
-  if (value_type < 0) return value_type;
-  if (value_type == ITEM_DOUBLE) {
+  value_slot* slot = target_slot_now(target);
+  if (slot == nullptr) return -err_subscript_out_range_or_invalid;
+  if (target.type == ITEM_DOUBLE) {
     char number[64];
-    std::snprintf(number, sizeof number, "%-.18g", double_accumulator);
+    std::snprintf(number, sizeof number, "%-.18g", slot->number);
     shown = number;
     return 0;
   }
-  if (value_type == ITEM_LONG) {
+  if (target.type == ITEM_LONG) {
+    if (slot->long_value == nullptr) return 0;
+    int copied = long_copy(slot->long_value, long_accumulator);
+    if (copied < 0) return copied;
+    // As the variable reads in an expression (INTEGER cuts a simple one).
+    if (number_modes().integer_mode && !target.element.active) long_fix(long_accumulator);
     std::int32_t level = long_temp_used;
     std::int32_t saved_precision = long_precision;
     const long_number* source = long_accumulator;
@@ -212,28 +323,58 @@ int field_display_value(const std::string& target, std::string& shown) {
     long_temp_release_to(level);
     return 0;
   }
-  std::string value(string_accumulator, static_cast<std::size_t>(string_accumulator_length));
-  int code = inputdialog_quote_display(value, type, shown);
+  int code = inputdialog_quote_display(string_space_text(slot->string_offset), ITEM_STRING, shown);
   return code == 0 ? 0 : report_error(code);
 }
 
+// Takes the targets of a form array's fields from their references, in
+// order, before the form is shown; the errors are reported at the array
+// argument's column (a reference that cannot be scanned: 10 after the
+// scan's own; Kill in a function its subscripts call ends it as it is).
+int take_form_array_targets(form_request& request, int column) {
+  request.targets.assign(request.items.size(), form_target{});
+  for (std::size_t i = 0; i < request.items.size(); ++i) {
+    const form_item_spec& item = request.items[i];
+    if (item.is_button) continue;
+    int r;
+    {
+      scan_text_scope scope(item.target);
+      error_column = 0;
+      r = take_form_target(request.targets[i]);
+    }
+    error_column = column;
+    if (r < 0) return r == -err_target_string_double_or_rizozira || r == -err_assign_value_to_argument ||
+                              r == -err_user_interrupted_program
+                          ? r
+                          : report_error(err_return_get_item);
+    request.targets[i].column = column;
+  }
+  return 0;
+}
+
 // Builds the form, shows it and waits for it to close. 0 (OK), a form
-// button's number, dialog_cancelled, or a negative code (reported).
-int run_input_form(form_request& request, const char* what) {
+// button's number, dialog_cancelled, or a negative code (reported). The
+// function form's targets are taken here, once the form's layout is known
+// to be sound; the statement's were taken as it was read.
+int run_input_form(form_request& request, const char* what, bool from_array, int column) {
   dialog_form form;
   form.title = request.title;
   form.large = dialogs_large();
   int failed = 0;
   int code = inputdialog_layout(request.items, form.large, form, failed);
   if (code != 0) return report_error(code);
+  if (from_array) {
+    int r = take_form_array_targets(request, column);
+    if (r < 0) return r;
+  }
   if (request.update) {
     for (form_element& element : form.elements) {
       if (element.is_button) continue;
-      int r = field_display_value(request.items[static_cast<std::size_t>(element.index)].target, element.text);
+      int r = field_display_value(request.targets[static_cast<std::size_t>(element.index)], element.text);
       if (r < 0) return r;
     }
   }
-  FormAssigner assigner(request.items);
+  FormAssigner assigner(request.targets);
   int result = dialog_port().input_form(form, assigner);
   if (result == dialog_unavailable) return dialog_not_available(what);
   return result;
@@ -265,14 +406,17 @@ int form_statement(bool update) {
   }
   form_request request;
   request.update = update;
+  const bool executing = !no_execute && !prescan_mode;
   if (statement_has_title()) {
     const char* at = scan_pointer;
     int type = evaluate_expression(2);
     if (type < 0) return type;
-    if (type == ITEM_STRING && scan_pointer > at && scan_pointer[-1] == ';')
+    // While only parsing, functions give no value: any expression can be the title.
+    const bool ends_title = scan_pointer > at && scan_pointer[-1] == ';';
+    if (ends_title && executing && type == ITEM_STRING)
       request.title = cut(std::string_view(string_accumulator, static_cast<std::size_t>(string_accumulator_length)),
                           program_dialog_text_max);
-    else
+    else if (!ends_title || executing)
       scan_pointer = at;  // not a title: the list starts here
   }
   std::uint32_t temp_level = temp_strings_used;
@@ -281,12 +425,9 @@ int form_statement(bool update) {
     skip_blanks();
     const char* at = scan_pointer;
     int column = static_cast<int>(scan_column());
-    expr_item variable;
     error_column = column;
-    int type = get_item(variable, GI_STATEMENT_START);
-    if (type < 0) return type;
-    error_column = column;
-    if (!is_form_target(type)) return report_error(err_form_target);
+    form_target target;
+    if (int r = take_form_target(target); r < 0) return r;
     if (static_cast<int>(request.items.size()) == inputdialog_max_variables) return report_error(err_form_too_many);
     std::string reference(at, static_cast<std::size_t>(scan_pointer - at));
     while (!reference.empty() && (reference.back() == ' ' || reference.back() == '\t')) reference.pop_back();
@@ -296,6 +437,7 @@ int form_statement(bool update) {
     item.label = item.target = reference;
     item.row = static_cast<int>(request.items.size());
     request.items.push_back(item);
+    request.targets.push_back(target);
     if (skip_blanks() != ',') break;
     ++scan_pointer;
   }
@@ -303,9 +445,9 @@ int form_statement(bool update) {
     error_column = static_cast<int>(scan_column());
     return report_error(err_form_target);
   }
-  if (no_execute) return 0;
+  if (!executing) return 0;
   const char* resume = scan_pointer;
-  int result = run_input_form(request, what);
+  int result = run_input_form(request, what, false, 0);
   scan_pointer = resume;
   temp_strings_used = temp_level;
   if (result == dialog_cancelled) return report_error(err_form_cancelled);
@@ -339,7 +481,7 @@ int form_function(bool update, expr_item* arguments, int count) {
   int code = inputdialog_read_form_array(array, request.items);
   if (code != 0) return argument_error(form_array, code);
   error_column = static_cast<int>(form_array.column);
-  int result = run_input_form(request, what);
+  int result = run_input_form(request, what, true, static_cast<int>(form_array.column));
   if (result == dialog_cancelled) return result_double(-1);
   if (result < 0) return result;
   return result_double(result);

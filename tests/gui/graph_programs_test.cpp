@@ -37,6 +37,16 @@ std::string expected_error(const fs::path& program) {
   return {};
 }
 
+// Whether a program expects its run to leave no graph window ("REM expect
+// no graph"): then there is no graph to check.
+bool expects_no_graph(const fs::path& program) {
+  std::ifstream in(program);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("REM expect no graph", 0) == 0) return true;
+  return false;
+}
+
 TEST(GraphPrograms, RenderAsTheyExpect) {
   ScriptedPort port;
   install_frontend_port(&port);
@@ -63,6 +73,11 @@ TEST(GraphPrograms, RenderAsTheyExpect) {
       EXPECT_NE(port.output.find(error.empty() ? "plotted" : error), std::string::npos) << port.output;
       if (error.empty()) {
         EXPECT_EQ(port.output.find("ERROR"), std::string::npos) << port.output;
+      }
+      if (expects_no_graph(entry.path())) {
+        EXPECT_FALSE(error.empty());  // a run that ends the graph ends with its error
+        EXPECT_EQ(graph_window_is_open(), 0);
+        continue;
       }
       ASSERT_EQ(graph_window_is_open(), 1);
       QtImageDevice dev(721, 961, 96, 96, fonts);

@@ -511,4 +511,56 @@ TEST_F(ProgramDialogsRun, InputDialogStatementIsModalAndAssigns) {
   EXPECT_NE(port.output.find("ERROR - User cancelled INPUTDIALOG box."), std::string::npos) << port.output;
 }
 
+// A target's subscript calls a function that opens a message box: it opens
+// and is answered before the form, once per target, and never while the
+// form is open (OK runs no code of the program).
+TEST_F(ProgramDialogsRun, TargetFunctionsRunBeforeTheFormOpens) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("targets.bas");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("DIM a(5), b(5)\n"
+             "a(2) = 3: n = 0\n"
+             "DEF f(x) = GOSUB 100\n"
+             "UPDATEDIALOG \"T\"; a(f(1)), b(f(2))\n"
+             "END\n"
+             "100 n = n + 1\n"
+             "q = messagebox(\"in f\", \"OK\")\n"
+             "RETURN x + 1\n");
+  file.close();
+  // What the user meets, in order, answered as it comes.
+  std::vector<std::string> seen;
+  bool pressing = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* form = dynamic_cast<InputFormDialog*>(QApplication::activeModalWidget());
+    if (auto* box = open_dialog<MessageBoxDialog>()) {
+      seen.emplace_back(form ? "box over the form" : "box");
+      if (form) host_request_kill();  // a user could not reach it: the run would hang
+      box->buttons()[0]->click();
+    } else if (form && !pressing) {
+      seen.emplace_back("form " + form->field(0)->text().toStdString());
+      form->field(0)->setText("7");
+      form->field(1)->setText("8");
+      // Pressed from an event of its own, so that this timer can answer
+      // whatever the press opens.
+      pressing = true;
+      QTimer::singleShot(0, form, [form, &pressing] {
+        form->ok_button()->click();
+        pressing = false;
+      });
+    }
+  });
+  answer.start(20);
+  port.output.clear();
+  ASSERT_GE(host_run_program_file(path.toStdString(), false), 0) << port.output;
+  answer.stop();
+  EXPECT_EQ(seen, (std::vector<std::string>{"box", "box", "form 3"})) << port.output;
+  EXPECT_EQ(evaluate_expression_text("n * 100 + a(2) * 10 + b(3)"), 2);
+  EXPECT_EQ(double_accumulator, 278);
+  kill_requested = 0;
+  program_ended = 0;
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core_test_support.h"
 #include "session/paths.h"
 #include "interpreter/host_api.h"
+#include "interpreter/memo.h"
 #include "interpreter/program_dialogs.h"
 #include "interpreter/run_control.h"
 #include "tests/support/scripted_dialogs.h"
@@ -50,6 +51,25 @@ class DialogsTest : public CoreTest {
     EXPECT_TRUE(reported_code(code)) << text << "\n" << port.output;
   }
   void press(std::vector<std::string> texts, int button = 0) { dialogs.presses.push_back({std::move(texts), button}); }
+  // The output with each run of blanks made one (numbers print in wide columns).
+  std::string squeezed_output() const {
+    std::string out;
+    for (char c : port.output)
+      if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+    return out;
+  }
+  // Runs text as a program file; the run's result.
+  int run_program(const std::string& text) {
+    char path[] = "/tmp/dialogs_program_XXXXXX";
+    int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    if (fd < 0) return -1;
+    EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    int r = host_run_program_file(path, false);
+    unlink(path);
+    return r;
+  }
 };
 
 // ---------------------------------------------------------------- messagebox
@@ -397,16 +417,16 @@ TEST_F(DialogsTest, FormFunctionErrors) {
   EXPECT_TRUE(reported("UPDATEDIALOG is not available in this build.")) << port.output;
 }
 
-// A form target that is not a variable: reported when the form is built
-// (UPDATEDIALOG) or when OK assigns it (INPUTDIALOG).
+// A form target that is not a variable: reported before the form opens, as
+// every target is taken then.
 TEST_F(DialogsTest, FormTargetsMustBeVariables) {
   run("DIM f$(1): f$(0) = \"3 + 4\"");
   expect_error("updatedialog(f$)", 308);
   EXPECT_TRUE(dialogs.calls.empty());
   press({"1"});
   expect_error("inputdialog(f$)", 308);
-  ASSERT_EQ(dialogs.checks.size(), 1u);
-  EXPECT_EQ(dialogs.checks[0].status, -308);
+  EXPECT_TRUE(dialogs.calls.empty());
+  EXPECT_TRUE(dialogs.checks.empty());
 }
 
 // ---------------------------------------------------------------- the statements
@@ -457,6 +477,47 @@ TEST_F(DialogsTest, FieldVariablesInTheForm) {
   EXPECT_NE(port.output.find("[xy    q   ]"), std::string::npos) << port.output;
 }
 
+// A later target's subscript runs a function that closes the file of a
+// FIELD target, or opens it again with a shorter record: OK checks the
+// field against the file as it stands.
+TEST_F(DialogsTest, FieldTargetsWhoseFileChangedBeforeOk) {
+  char path[] = "/tmp/dialogs_random_XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::string file = std::string("\"") + path + "\"";
+  struct Case {
+    std::string function;
+    int code;  // 0: assigned
+  } cases[] = {
+      {"y = 0", 0},
+      {"CLOSE 2", 244},
+      {"CLOSE 2: OPEN \"random\", 2, " + file + ", 4", 236},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.function);
+    dialogs.presses.clear();
+    press({"xy", "5"});
+    port.output.clear();
+    ASSERT_EQ(run_program("DIM b(3)\n"
+                          "OPEN \"random\", 2, " + file + ", 8\n"
+                          "FIELD #2, 8 AS fa$\n"
+                          "DEF g(x) = GOSUB 100\n"
+                          "INPUTDIALOG fa$, b(g(1))\n"
+                          "PRINT \"[\"; fa$; \"]\"; b(1)\n"
+                          "END\n"
+                          "100 " + c.function + "\nRETURN x\n"),
+              0);
+    if (c.code == 0) {
+      EXPECT_NE(squeezed_output().find("[xy ] 5"), std::string::npos) << port.output;
+    } else {
+      EXPECT_TRUE(reported_code(c.code)) << port.output;
+      EXPECT_EQ(port.output.find("["), std::string::npos) << port.output;
+    }
+  }
+  unlink(path);
+}
+
 TEST_F(DialogsTest, InputDialogStatementErrors) {
   struct Case {
     const char* line;
@@ -477,6 +538,130 @@ TEST_F(DialogsTest, InputDialogStatementErrors) {
   console_mode = 1;
   expect_error("INPUTDIALOG a", 293, true);
   expect_error("UPDATEDIALOG a", 293, true);
+}
+
+// Each target is taken once, subscripts and all, before the form opens, and
+// OK assigns through what was taken: the subscripts' function runs once per
+// target (its message box opens before the form, never behind it), also
+// when a press is refused and the form stays open, memos on and off.
+TEST_F(DialogsTest, TargetsAreTakenOnceBeforeTheFormOpens) {
+  struct Case {
+    const char* form;  // the statement, or the assignment of the function's result
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"UPDATEDIALOG \"T\"; a(f(1)), b(f(2))", {"5", "6"}},
+      {"INPUTDIALOG a(f(1)), b(f(2))", {"", ""}},
+      {"f$(0) = \"a(f(1))\": f$(1) = \"b(f(2))\": r = updatedialog(\"T\", f$)", {"5", "6"}},
+      {"f$(0) = \"a(f(1))\": f$(1) = \"b(f(2))\": r = inputdialog(f$)", {"", ""}},
+  };
+  const bool saved_off = memo.off;
+  for (const bool off : {false, true}) {
+    memo_switch_off(off);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.form) + (off ? ", memos off" : ", memos on"));
+      dialogs.calls.clear();
+      dialogs.checks.clear();
+      dialogs.presses.clear();
+      dialogs.modeless_answer = 1;
+      press({"x", "8"});  // refused at the first field
+      press({"7", "8"});
+      port.output.clear();
+      ASSERT_EQ(run_program("DIM a(5), b(5), f$(3)\n"
+                            "a(2) = 5: b(3) = 6: n = 0\n"
+                            "DEF f(x) = GOSUB 100\n" +
+                            std::string(c.form) +
+                            "\n"
+                            "PRINT \"n=\"; n; \" a=\"; a(2); \" b=\"; b(3)\n"
+                            "END\n"
+                            "100 n = n + 1\n"
+                            "q = messagebox(\"in f\", \"OK\")\n"
+                            "RETURN x + 1\n"),
+                0);
+      EXPECT_NE(squeezed_output().find("n= 2 a= 7 b= 8"), std::string::npos) << port.output;
+      EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"message_box", "message_box", "form"}));
+      ASSERT_EQ(dialogs.form.elements.size(), 2u);
+      EXPECT_EQ(dialogs.form.elements[0].label, "a(f(1))");
+      EXPECT_EQ(dialogs.form.elements[0].text, c.shown[0]);
+      EXPECT_EQ(dialogs.form.elements[1].text, c.shown[1]);
+      ASSERT_EQ(dialogs.checks.size(), 2u);
+      EXPECT_EQ(dialogs.checks[0].status, 1);
+    }
+  }
+  memo_switch_off(saved_off);
+}
+
+// A later target's subscript runs a function that erases the array of an
+// earlier one: the form's values and OK find the element again in the array
+// of that name as it stands, or report that it is gone (UPDATEDIALOG before
+// its form opens).
+TEST_F(DialogsTest, TargetsWhoseArrayChangedBeforeOk) {
+  struct Case {
+    const char* form;
+    const char* function;
+    bool shown;           // whether the form opened
+    const char* printed;  // empty: error 70 is expected
+  } cases[] = {
+      {"INPUTDIALOG a(1), b(g(2))", "ERASE a", true, ""},
+      {"INPUTDIALOG a(1), b(g(2))", "ERASE a: DIM a(9)", true, "a= 7 b= 8"},
+      {"INPUTDIALOG a(1), b(g(2))", "ERASE a: DIM a$(9)", true, ""},
+      {"INPUTDIALOG a(4), b(g(2))", "ERASE a: DIM a(3)", true, ""},
+      {"UPDATEDIALOG a(1), b(g(2))", "ERASE a", false, ""},
+      {"f$(0) = \"a(1)\": f$(1) = \"b(g(2))\": r = inputdialog(f$)", "ERASE a", true, ""},
+      {"f$(0) = \"a(1)\": f$(1) = \"b(g(2))\": r = updatedialog(f$)", "ERASE a: DIM a(2)", true, "a= 7 b= 8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.form) + " / " + c.function);
+    dialogs.calls.clear();
+    dialogs.presses.clear();
+    press({"7", "8"});
+    port.output.clear();
+    ASSERT_EQ(run_program("DIM a(5), b(5), f$(3)\n"
+                          "DEF g(x) = GOSUB 100\n" +
+                          std::string(c.form) +
+                          "\n"
+                          "PRINT \"a=\"; a(1); \" b=\"; b(2)\n"
+                          "END\n"
+                          "100 " +
+                          c.function + "\nRETURN x\n"),
+              0);
+    EXPECT_EQ(dialogs.calls, c.shown ? std::vector<std::string>{"form"} : std::vector<std::string>{});
+    if (c.printed[0] == '\0') {
+      EXPECT_TRUE(reported_code(70)) << port.output;
+      EXPECT_EQ(port.output.find("a="), std::string::npos) << port.output;
+    } else {
+      EXPECT_NE(squeezed_output().find(c.printed), std::string::npos) << port.output;
+    }
+  }
+}
+
+// The title may be any string expression, a string function included, which
+// is called once.
+TEST_F(DialogsTest, TitleIsAStringExpression) {
+  struct Case {
+    const char* definition;
+    const char* statement;
+    const char* title;
+  } cases[] = {
+      {"DEF g$(x) = \"Title\" + CHR$(48 + x)", "INPUTDIALOG g$(1); q, w$", "Title1"},
+      {"DEF g$(x) = GOSUB 100", "INPUTDIALOG g$(2); q, w$", "Sub2"},
+      {"DEF g$(x) = GOSUB 100", "UPDATEDIALOG \"[\" + g$(3) + \"]\"; q, w$", "[Sub3]"},
+      {"DIM g$(3): g$(1) = \"Element\"", "INPUTDIALOG g$(1); q, w$", "Element"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    dialogs.presses.clear();
+    press({"4", "word"});
+    port.output.clear();
+    ASSERT_EQ(run_program(std::string(c.definition) + "\nn = 0\n" + c.statement +
+                          "\nPRINT \"n=\"; n; \" q=\"; q; \" \"; w$\nEND\n"
+                          "100 n = n + 1\nRETURN \"Sub\" + CHR$(48 + x)\n"),
+              0);
+    EXPECT_EQ(dialogs.form.title, c.title) << port.output;
+    ASSERT_EQ(dialogs.form.elements.size(), 2u);
+    EXPECT_EQ(dialogs.form.elements[0].label, "q");
+    const bool gosub = std::string(c.definition).find("GOSUB") != std::string::npos;
+    EXPECT_NE(squeezed_output().find(gosub ? "n= 1 q= 4 word" : "n= 0 q= 4 word"), std::string::npos) << port.output;
+  }
 }
 
 // ---------------------------------------------------------------- choosers
