@@ -126,6 +126,8 @@ TEST(GraphShapesImage, NonFiniteCoordinatesDrawNothingInsideTheView) {
        "shape polypoints=p(), polycount=3, smooth=5, average=5, polygon",
        none, none, none, none},
       {"shape center=(N,2), hradius=1, vradius=1, ellipse", none, none, none, none},
+      {"shape hradius=1, vradius=1, center=(2,N), rotate=30, rectangle", none, none, none, none},
+      {"shape hradius=1, vradius=1, center=(N,2), characters=\"Ab\", text", none, none, none, none},
       {"shape center=(2,N), radius=1, startangle=0, endangle=3, pie", none, none, none, none},
       {"shape left=1, right=3, bottom=1, top=3, rotatecenter=(N,1), rotate=20, chord", none, none, none, none},
       {"shape linestart=(1,1), lineend=(N,4), line", none, none, none, none},
