@@ -2,7 +2,9 @@
 // DATA tables, the pre-scan, and the APPEND, INCLUDE and CHAIN statements.
 #include "interpreter/program_buffer.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +50,19 @@ std::uint32_t data_count = 0;
 std::string chain_file_name;
 int chain_keepdata = 0;
 int chain_pending = 0;
+
+namespace {
+constexpr std::uint32_t nothing_appended = UINT32_MAX;
+std::uint32_t appended_text_start = nothing_appended;
+}  // namespace
+
+appended_text_scope::appended_text_scope(std::uint32_t at) : saved_(appended_text_start) {
+  if (at < appended_text_start) appended_text_start = at;
+}
+
+appended_text_scope::~appended_text_scope() { appended_text_start = saved_; }
+
+std::uint32_t program_own_length() { return std::min(program_length, appended_text_start); }
 
 namespace {
 
