@@ -415,10 +415,10 @@ void change_edge(shape_record& r, int w, double v) {
   const shape_family f = family_of(r);
   if (f == family_ellipse) rebase_edges(r);  // compare the new edge in the frame it is given in
   switch (w) {
-    case CW_TOP: r.top = v; if (r.top < r.bottom) r.bottom = r.top; break;
-    case CW_BOTTOM: r.bottom = v; if (r.top < r.bottom) r.top = r.bottom; break;
-    case CW_LEFT: r.left = v; if (r.right < r.left) r.right = r.left; break;
-    case CW_RIGHT: r.right = v; if (r.right < r.left) r.left = r.right; break;
+    case CW_TOP: shape_set_high_edge(r.bottom, r.top, v); break;
+    case CW_BOTTOM: shape_set_low_edge(r.bottom, r.top, v); break;
+    case CW_LEFT: shape_set_low_edge(r.left, r.right, v); break;
+    case CW_RIGHT: shape_set_high_edge(r.left, r.right, v); break;
   }
   if (f == family_rectangle) shape_rebuild_rectangle_points(r);
   if (f == family_text) shape_set_anchor(r);

@@ -190,26 +190,22 @@ void horizontal_follows_edges() {
 }  // namespace
 
 void shape_param_set_top(double v) {
-  shape_param.top = v;
-  if (shape_param.top < shape_param.bottom) shape_param.bottom = shape_param.top;
+  shape_set_high_edge(shape_param.bottom, shape_param.top, v);
   vertical_follows_edges();
 }
 
 void shape_param_set_bottom(double v) {
-  shape_param.bottom = v;
-  if (shape_param.top < shape_param.bottom) shape_param.top = shape_param.bottom;
+  shape_set_low_edge(shape_param.bottom, shape_param.top, v);
   vertical_follows_edges();
 }
 
 void shape_param_set_left(double v) {
-  shape_param.left = v;
-  if (shape_param.right < shape_param.left) shape_param.right = shape_param.left;
+  shape_set_low_edge(shape_param.left, shape_param.right, v);
   horizontal_follows_edges();
 }
 
 void shape_param_set_right(double v) {
-  shape_param.right = v;
-  if (shape_param.right < shape_param.left) shape_param.left = shape_param.right;
+  shape_set_high_edge(shape_param.left, shape_param.right, v);
   horizontal_follows_edges();
 }
 

@@ -13,6 +13,7 @@
 // the STROKE or STROKEFILL that closed it (group_last of the head); records
 // inside a group have id -1. The point list belongs to the record.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -148,6 +149,19 @@ extern shape_rotation_state shape_rotation;
 extern group_rotation_state group_rotation;
 // The kind shape_add adds.
 extern int shape_kind;
+
+// Sets one edge of a pair (left and right, or bottom and top) and keeps the
+// pair in order: when the edge passes the other one, the other follows it.
+// An other edge that is not a finite number stays as it is: a figure given
+// an infinite edge draws nothing, whichever edge of the pair came first.
+inline void shape_set_low_edge(double& low, double& high, double v) {
+  low = v;
+  if (high < low && std::isfinite(high)) high = low;
+}
+inline void shape_set_high_edge(double& low, double& high, double v) {
+  high = v;
+  if (high < low && std::isfinite(low)) low = high;
+}
 
 // Edge setters of the parameters: each keeps centre and radii in step with
 // the four edges.

@@ -121,6 +121,11 @@ int shape_text_outline_old(DrawDevice& dev, shape_record& s, int mode) {
 }  // namespace
 
 int shape_text_outline(DrawDevice& dev, shape_record& s, int mode) {
+  // A text whose rectangle, turn or turning centre is not a finite number has
+  // no place on the graph: it is neither drawn nor measured.
+  if (!std::isfinite(s.left) || !std::isfinite(s.right) || !std::isfinite(s.bottom) || !std::isfinite(s.top) ||
+      !std::isfinite(s.rotate) || !graph_point_finite({s.rotation_centre_x, s.rotation_centre_y}))
+    return 0;
   std::int32_t old = 0;
   if (get_named_var_int("old_shape_text", &old) >= 0 && old != 0) return shape_text_outline_old(dev, s, mode);
   if (mode == 1 && s.outline_measured) return 0;

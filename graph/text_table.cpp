@@ -55,6 +55,30 @@ void text_clear_all() {
   texts.text_count = 0;
 }
 
+namespace {
+// Gives t a copy of the text its variable holds now; a text that cannot be
+// copied is dropped.
+void keep_shown_text(text_record& t) {
+  if (!t.value_slot) return;
+  try {
+    t.own_text.assign(text_record_text(t));
+    t.has_own_text = true;
+  } catch (const std::bad_alloc&) {
+    std::string().swap(t.own_text);
+    t.has_own_text = false;
+  }
+  t.value_slot = nullptr;
+}
+}  // namespace
+
+void text_keep_shown() {
+  for (int i = 0; i < texts.text_count && i < static_cast<int>(texts.table.size()); ++i)
+    keep_shown_text(texts.table[static_cast<std::size_t>(i)]);
+  for (text_record& t : texts.table) t.value_slot = nullptr;  // records beyond the count hold nothing
+  keep_shown_text(texts.xaxis_title);
+  keep_shown_text(texts.yaxis_title);
+}
+
 int text_table_make_room() {
   if (texts.text_count >= text_table_max) return report_error(err_text_table_full);
   if (texts.text_count < texts.text_capacity) return 0;

@@ -93,6 +93,11 @@ int text_table_reset();
 // Drops every text and both titles, keeping the table's room (the variables
 // they follow are being cleared).
 void text_clear_all();
+// Unties every text and both titles from the variables they follow: each
+// keeps a copy of the string it shows now, so the variables can be cleared
+// under a graph that stays as it is (a finished run's graph, open until the
+// next program starts).
+void text_keep_shown();
 // Grows the table by 50 records when it is full. 0, -279 (full at 20000),
 // -256 (no memory; the table stays as it was); both reported.
 int text_table_make_room();

@@ -74,7 +74,8 @@ int list_program() {
   char line[max_line_bytes + 1];
   char field[16];
   program_offset = 0;
-  while (program_offset < program_length) {
+  const std::uint32_t end = program_own_length();  // not a typed line's or a body's text run behind it
+  while (program_offset < end) {
     std::uint32_t length = 0, next = 0, start = 0;
     if (fetch_program_line(length, line, next, start) < 0) break;
     format_offset_field(start, field, sizeof field);

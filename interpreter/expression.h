@@ -90,7 +90,7 @@ struct plain_value {
 // The value of the remembered expression at key (the scanner's memo key, as
 // evaluate_expression would get it under flags) when it still holds and is
 // made of double variables, double parameters of the running call, small
-// integer literals, + - * / and comparisons only, and the one pass computes
+// integer literals, + - * / % and comparisons only, and the one pass computes
 // it exactly (while skipping, the value is 0 and nothing is computed);
 // nothing is changed. With strings allowed, also a lone string variable or
 // string literal (never while skipping). False otherwise: the expression is

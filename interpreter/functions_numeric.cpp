@@ -87,8 +87,14 @@ double instr_position(double start, const char* s, std::size_t s_length, const c
   auto from = static_cast<std::size_t>(start) - 1;  // start is 1 .. s_length here
   if (t_length == 0) return std::trunc(start);
   if (t_length > s_length - from) return 0.0;
-  for (std::size_t i = from; i + t_length <= s_length; ++i) {
-    if (std::memcmp(s + i, t, t_length) == 0) return static_cast<double>(i + 1);
+  // Each start that holds the first character is found by memchr, and only
+  // there the rest is compared (a text holds at most 255 characters, so the
+  // worst case stays small).
+  const char* const last = s + (s_length - t_length);  // the last possible start
+  for (const char* p = s + from; p <= last; ++p) {
+    p = static_cast<const char*>(std::memchr(p, t[0], static_cast<std::size_t>(last - p) + 1));
+    if (p == nullptr) break;
+    if (std::memcmp(p + 1, t + 1, t_length - 1) == 0) return static_cast<double>(p - s + 1);
   }
   return 0.0;
 }

@@ -26,6 +26,7 @@
 #include "interpreter/scanner.h"
 #include "interpreter/serial.h"
 #include "interpreter/statements.h"
+#include "interpreter/text_mark.h"
 #include "interpreter/variables.h"
 #include "interpreter/window_controls.h"
 #include "platform/console.h"
@@ -185,7 +186,7 @@ int read_file_line(const file_entry& entry, int probe) {
     entry.line.position = entry.line_buffer;
     return probe ? 1 : report_error(err_end_file_on_input);
   }
-  std::size_t n = std::strlen(entry.line_buffer);
+  std::size_t n = drop_utf8_mark_of_first_line(entry.stream, entry.line_buffer, std::strlen(entry.line_buffer));
   // A trailing LF, CR, CR LF or LF LF is removed.
   if (n > 0 && (entry.line_buffer[n - 1] == '\n' || entry.line_buffer[n - 1] == '\r')) {
     --n;

@@ -111,10 +111,10 @@ inline void note_ending_keyword(const char* start, const expr_item& item) {
 // ------------------------------------------------------ remembered expressions
 //
 // An expression of the pre-scanned text whose items are all simple (double
-// variables, double array elements, small integer literals, + - * / and
+// variables, double array elements, small integer literals, + - * / % and
 // comparisons) is remembered by its place in the text after its first
 // evaluation. Run again, it is evaluated in one pass in the order the passes
-// would give (* and / left to right, then + and -, then the comparisons),
+// would give (* / and % left to right, then + and -, then the comparisons),
 // with the same side effects on the scanner's state: array elements and the
 // item that ends the expression are still read by get_item. Anything the
 // passes would treat apart (a division by zero, a result that is not finite,
@@ -248,7 +248,7 @@ struct expression_recorder {
     f.line_column = static_cast<std::uint16_t>(item_start - line_start);
     if (item.type == ITEM_OPERATOR) {
       char op = item.value.op;
-      if (operand_expected || !(op == '+' || op == '-' || op == '*' || op == '/')) return fail();
+      if (operand_expected || !(op == '+' || op == '-' || op == '*' || op == '/' || op == '%')) return fail();
       f.kind = FAST_OPERATOR;
       f.op = op;
     } else if (item.type == ITEM_COMPARISON) {
@@ -464,6 +464,7 @@ inline bool fast_arithmetic(char op, double a, double b, double& out) {
   switch (op) {
     case '*': out = a * b; return std::isfinite(out);
     case '/': if (b == 0.0) return false; out = a / b; return std::isfinite(out);
+    case '%': if (b == 0.0) return false; out = std::fmod(a, b); return std::isfinite(out);
     case '+': out = a + b; return true;
     default: out = a - b; return true;
   }
@@ -486,7 +487,7 @@ inline bool fast_comparison(int code, double a, double b, double& out) {
 }
 
 // Combines the operands of a remembered expression (operands[k] for the
-// items at even k) into value: * and /, then + and -, then comparisons, each
+// items at even k) into value: * / and %, then + and -, then comparisons, each
 // left to right, as the passes combine them. False when the passes would
 // treat something apart.
 template <class item_type>
@@ -500,7 +501,7 @@ bool combine_items(int count, const item_type* items, const double* operands, do
     return op.kind == FAST_OPERATOR ? fast_arithmetic(op.op, operands[0], operands[2], value)
                                     : fast_comparison(op.op, operands[0], operands[2], value);
   }
-  // One pass: a term gathers * and /, a sum gathers the terms by + and -,
+  // One pass: a term gathers * / and %, a sum gathers the terms by + and -,
   // and each comparison compares what the sums before and after it give.
   double term = operands[0];
   double sum = 0;
@@ -516,7 +517,7 @@ bool combine_items(int count, const item_type* items, const double* operands, do
   for (int k = 1; k < count; k += 2) {
     const item_type& op = items[k];
     const double next = operands[k + 1];
-    if (op.kind == FAST_OPERATOR && (op.op == '*' || op.op == '/')) {
+    if (op.kind == FAST_OPERATOR && (op.op == '*' || op.op == '/' || op.op == '%')) {
       if (!fast_arithmetic(op.op, term, next, term)) return false;
     } else if (op.kind == FAST_OPERATOR) {
       sum = close_sum();

@@ -2,7 +2,9 @@
 // DATA tables, the pre-scan, and the APPEND, INCLUDE and CHAIN statements.
 #include "interpreter/program_buffer.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,7 @@
 #include "interpreter/run_state.h"
 #include "interpreter/memo.h"
 #include "interpreter/scanner.h"
+#include "interpreter/text_mark.h"
 #include "interpreter/user_functions.h"
 
 char* program_buffer = nullptr;
@@ -47,6 +50,19 @@ std::uint32_t data_count = 0;
 std::string chain_file_name;
 int chain_keepdata = 0;
 int chain_pending = 0;
+
+namespace {
+constexpr std::uint32_t nothing_appended = UINT32_MAX;
+std::uint32_t appended_text_start = nothing_appended;
+}  // namespace
+
+appended_text_scope::appended_text_scope(std::uint32_t at) : saved_(appended_text_start) {
+  if (at < appended_text_start) appended_text_start = at;
+}
+
+appended_text_scope::~appended_text_scope() { appended_text_start = saved_; }
+
+std::uint32_t program_own_length() { return std::min(program_length, appended_text_start); }
 
 namespace {
 
@@ -111,6 +127,16 @@ int refuse_nul_byte(const char* text, std::uint32_t length) {
   return report_error_message(err_unable_to_load_program, message);
 }
 
+// A file read into the buffer at offset (length bytes) that starts with a
+// UTF-8 byte-order mark: the text moves over the mark. Returns the length
+// left.
+long drop_utf8_mark(std::uint32_t offset, long length) {
+  const std::size_t mark = utf8_mark_length(program_buffer + offset, static_cast<std::size_t>(length));
+  if (mark == 0) return length;
+  std::memmove(program_buffer + offset, program_buffer + offset + mark, static_cast<std::size_t>(length) - mark);
+  return length - static_cast<long>(mark);
+}
+
 }  // namespace
 
 int allocate_data_table() {
@@ -147,6 +173,7 @@ int load_program_file(int mode) {
   if (mode == 0) {
     program_offset = 0;
     long got = read_into_buffer(file.get(), 0, program_buffer_size, &more);
+    if (got >= 0) got = drop_utf8_mark(0, got);
     if (got < 0 || more || !text_fits(static_cast<std::uint64_t>(got))) {
       // The buffer now holds part of the file: drop the old text too, so that
       // nothing (a RUN or a typed GOTO) can run the mixture.
@@ -194,6 +221,7 @@ int load_program_file(int mode) {
   std::uint32_t room = program_buffer_size - insert_at;
   long got = read_into_buffer(file.get(), insert_at, room, &more);
   if (got < 0) return fail(107);
+  got = drop_utf8_mark(insert_at, got);
   if (more) return fail(120);
   if (int r = refuse_nul_byte(program_buffer + insert_at, static_cast<std::uint32_t>(got)); r < 0) {
     if (rest) std::memcpy(program_buffer + next_line_offset, rest.get(), rest_length);

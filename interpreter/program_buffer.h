@@ -13,6 +13,24 @@ extern std::uint32_t program_length;    // text bytes without the NUL
 extern std::uint32_t program_offset;    // start of the line to fetch next
 extern std::uint32_t next_line_offset;  // offset behind the line fetched last
 
+// Text run behind the program (a typed line, a GOSUB-form function's body)
+// is appended past its end for the time it runs. The scope marks where that
+// text begins, so that what shows the program (LIST) shows it alone; scopes
+// nest (a function called from a typed line), the outermost mark counts.
+class appended_text_scope {
+ public:
+  explicit appended_text_scope(std::uint32_t at);
+  ~appended_text_scope();
+  appended_text_scope(const appended_text_scope&) = delete;
+  appended_text_scope& operator=(const appended_text_scope&) = delete;
+
+ private:
+  std::uint32_t saved_;
+};
+// The length of the program's own text: program_length without the text
+// appended behind it.
+std::uint32_t program_own_length();
+
 extern std::string source_file_path;    // file that load_program_file reads
 
 // One line that carries a statement number.

@@ -553,6 +553,7 @@ int run_typed_line() {
     return 0;
   }
   std::uint32_t saved_length = program_length;
+  const appended_text_scope appended(saved_length);
   std::uint32_t saved_typed_offset = typed_line_offset;
   std::memcpy(program_buffer + program_length, end_line, end_line_length);
   program_length += end_line_length;

@@ -242,6 +242,7 @@ int run_def_gosub_body() {
     return -1;  // the call then reports its failure: no value was computed
   }
   std::uint32_t old_length = program_length;
+  const appended_text_scope appended(old_length);
   char* p = program_buffer + old_length;
   // The body's text keeps the origin it is scanned under (none elsewhere).
   const appended_body saved_body_line = appended_body_line;

@@ -17,6 +17,7 @@
 #include "interpreter/keywords.h"
 #include "interpreter/output.h"
 #include "interpreter/debugging.h"
+#include "interpreter/run_control.h"
 #include "interpreter/run_state.h"
 #include "interpreter/short_copy.h"
 #include "interpreter/memo.h"
@@ -456,7 +457,11 @@ int clear_all_variables() {
   string_space_used = 1;
   temp_strings_used = 1;
   current_value_slot = nullptr;
-  text_clear_all();  // graph texts point at the variables just cleared
+  // Graph texts point at the variables just cleared. A running program's
+  // texts go with its variables; the graph a finished run left open keeps
+  // showing what it showed until it is closed.
+  if (program_running) text_clear_all();
+  else text_keep_shown();
   // A FIELD on a string variable finds its variable again when next used.
   tables_forget_field_slots();
   return 0;

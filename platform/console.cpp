@@ -76,6 +76,10 @@ bool console_read_line(char* buf, std::size_t cap, std::size_t& count) {
     console_check_interrupt();
   }
   buf[count] = 0;
+  // A signal that came while no read was waiting (just before it, or with
+  // the end of input right behind it, which the read then returns) ends the
+  // process here too, whatever the read gave.
+  console_check_interrupt();
   return count > 0;
 }
 

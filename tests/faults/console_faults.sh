@@ -89,4 +89,59 @@ for case in "INT 130 Interrupted" "TERM 143 Terminated" "HUP 129 Hangup"; do
     grep -q "not reached" out.txt && fail "$signal $prog: the program went on after the signal"
   done
 done
+# A signal with the end of standard input right behind it (a terminal that
+# closed, a parent that died): the signal still ends console mode with its
+# status and reason, whether it came in INPUT or at the command prompt after
+# a run. A read woken by the signal may find the input closed and return its
+# end instead of the interruption. Each case runs a few times; the signal is
+# sent once the process waits in its read of standard input, and the input
+# is closed at once after it.
+cat > done.bas <<'EOF2'
+print "ready"
+EOF2
+cat > signal_then_end.py <<'EOF2'
+import os, signal, subprocess, sys, time
+exe = sys.argv[1]
+
+def waiting_in_read(pid):
+    # The system call it sleeps in: read (0) of descriptor 0.
+    try:
+        with open("/proc/%d/syscall" % pid) as f:
+            return f.read().startswith("0 0x0 ")
+    except OSError:
+        return False
+
+def run(prog, name):
+    read_fd, write_fd = os.pipe()
+    with open("out.txt", "wb") as out, open("signal.err", "wb") as err:
+        child = subprocess.Popen([exe, "/c"], stdin=read_fd, stdout=out, stderr=err, restore_signals=True)
+    os.close(read_fd)
+    os.write(write_fd, b"run " + prog.encode() + b".bas\n")
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        with open("out.txt", "rb") as f:
+            if b"ready" in f.read() and waiting_in_read(child.pid):
+                break
+        time.sleep(0.01)
+    os.kill(child.pid, getattr(signal, "SIG" + name))
+    os.close(write_fd)
+    status = child.wait()
+    with open("signal.err") as f:
+        return status, f.read()
+
+failures = 0
+for name, expected, reason in (("INT", 130, "Interrupted"), ("TERM", 143, "Terminated"), ("HUP", 129, "Hangup")):
+    for prog in ("wait", "done"):
+        for round in (1, 2, 3):
+            status, err = run(prog, name)
+            what = "%s in %s, then end of input (round %d)" % (name, prog, round)
+            if status != expected:
+                print("FAIL: %s: exit status %d, not %d" % (what, status, expected))
+                failures += 1
+            if "\n%s: open files were written and closed.\n" % reason not in err:
+                print("FAIL: %s: no reason on standard error: %s" % (what, err))
+                failures += 1
+sys.exit(1 if failures else 0)
+EOF2
+python3 signal_then_end.py "$exe" || failures=$((failures + 1))
 exit $((failures > 0))

@@ -2,7 +2,9 @@
 // ellipse, and a square turned into a diamond, checked at a few pixels.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "frontend/qt/draw/qt_draw_device.h"
 #include "frontend/qt/draw/qt_font_engine.h"
@@ -124,6 +126,8 @@ TEST(GraphShapesImage, NonFiniteCoordinatesDrawNothingInsideTheView) {
        "shape polypoints=p(), polycount=3, smooth=5, average=5, polygon",
        none, none, none, none},
       {"shape center=(N,2), hradius=1, vradius=1, ellipse", none, none, none, none},
+      {"shape hradius=1, vradius=1, center=(2,N), rotate=30, rectangle", none, none, none, none},
+      {"shape hradius=1, vradius=1, center=(N,2), characters=\"Ab\", text", none, none, none, none},
       {"shape center=(2,N), radius=1, startangle=0, endangle=3, pie", none, none, none, none},
       {"shape left=1, right=3, bottom=1, top=3, rotatecenter=(N,1), rotate=20, chord", none, none, none, none},
       {"shape linestart=(1,1), lineend=(N,4), line", none, none, none, none},
@@ -148,8 +152,29 @@ TEST(GraphShapesImage, NonFiniteCoordinatesDrawNothingInsideTheView) {
       {"text x=2, y=N, size=30, color=(255,0,0), boxed, string=\"nan\"", none, none, none, none},
       {"text x=2, y=N, datasize=3, color=(255,0,0), string=\"nan\"", none, none, none, none},  // outlines
   };
+  // The figures made from the four edges, with each edge not finite, given
+  // before and after the other three (the edge passed is never brought back
+  // to the finite one), by SHAPE and by CHANGESHAPE.
+  std::vector<nonfinite_case> edge_cases(std::begin(cases), std::end(cases));
+  std::vector<std::string> edge_statements;
+  const char* const edges[] = {"left", "right", "bottom", "top"};
+  const char* const finite_edges[] = {"left=1", "right=3", "bottom=1", "top=3"};
+  for (const char* kind : {"rectangle", "rotate=30, rectangle", "ellipse", "startangle=0, endangle=3, pie",
+                           "characters=\"Ab\", text"}) {
+    for (int e = 0; e < 4; ++e) {
+      std::string others;
+      for (int k = 0; k < 4; ++k)
+        if (k != e) others += std::string(finite_edges[k]) + ", ";
+      const std::string edge = std::string(edges[e]) + "=N, ";
+      edge_statements.push_back("shape " + edge + others + kind);
+      edge_statements.push_back("shape " + others + edge + kind);
+      edge_statements.push_back("shape left=1, right=3, bottom=1, top=3, " + std::string(kind) +
+                                " : changeshape lastshapeid, " + edge + others.substr(0, others.size() - 2));
+    }
+  }
+  for (const std::string& statement : edge_statements) edge_cases.push_back({statement.c_str(), none, none, none, none});
   for (const char* value : {"z", "i", "-i"}) {
-    for (const nonfinite_case& c : cases) {
+    for (const nonfinite_case& c : edge_cases) {
       std::string statements = c.statements;
       for (std::size_t at; (at = statements.find('N')) != std::string::npos;) statements.replace(at, 1, value);
       SCOPED_TRACE(statements);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "frontend/qt/draw/qt_draw_device.h"
@@ -186,6 +188,45 @@ TEST_F(GraphTextImage, NonAsciiTextDrawsTheSameInUtf8AndInWindows1252) {
   EXPECT_EQ(utf8, cp1252);
   EXPECT_NE(utf8, bytewise);
   utf8.save(QStringLiteral(TOV_ARTEFACT_DIR "/graph_text_non_ascii.png"));
+}
+
+// A graph left open by a finished run stays as it was, texts included (one
+// drawn from a variable, one from a literal, an axis title), when the next
+// Run clears the variables and then refuses its program: the window closes
+// only when a program starts.
+TEST_F(GraphTextImage, TextsStayWhenTheNextRunIsRefused) {
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "texts_after_refused_run";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path drawn = folder / "drawn.bas", refused = folder / "refused.bas";
+  std::ofstream(drawn) << "a$ = \"Variable label\"\n"
+                          "graph width=6, height=6, nogrid, noaxes, noborder\n"
+                          "text h=10, v=80, size=24, color=(255,0,0), string=a$\n"
+                          "text h=10, v=40, size=24, color=(255,0,0), string=\"Literal label\"\n"
+                          "b$ = \"Title\" : text xaxis, string=b$\n";
+  std::ofstream(refused) << "text string=\"a\"+\"b\", x=1, y=1\n";
+  auto render = [&] {
+    QtImageDevice dev(577, 577, 96, 96, engine());
+    EXPECT_TRUE(dev.ok());
+    EXPECT_EQ(graph_render(dev, output_jpeg, 0, 0, 577, 577, 96, 96), 0) << port.output;
+    return dev.image().copy();
+  };
+  ASSERT_EQ(host_run_program_file(drawn.string(), false), 0) << port.output;
+  ASSERT_EQ(graph_window_is_open(), 1);
+  const QImage before = render();
+  port.output.clear();
+  host_run_program_file(refused.string(), false);
+  EXPECT_NE(port.output.find("Program has errors - can't run."), std::string::npos) << port.output;
+  ASSERT_EQ(graph_window_is_open(), 1);
+  const QImage after = render();
+  int red_before = 0;
+  for (int y = 0; y < before.height(); ++y)
+    for (int x = 0; x < before.width(); ++x) {
+      const QRgb c = before.pixel(x, y);
+      red_before += red(draw_rgb(qRed(c), qGreen(c), qBlue(c)));
+    }
+  EXPECT_GT(red_before, 200);  // both texts were drawn
+  EXPECT_TRUE(before == after) << "the graph changed";
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "interpreter/functions.h"
 #include "interpreter/host_api.h"
 #include "interpreter/named_vars.h"
+#include "interpreter/run_control.h"
 #include "interpreter/statements.h"
 #include "tests/support/fake_graph_host.h"
 #include "tests/support/recording_device.h"
@@ -172,9 +173,20 @@ TEST_F(TextStatementTest, LiteralsKeepTheirOwnTextAndUseNoVariables) {
   // A failing statement adds nothing.
   EXPECT_EQ(text("v=5, y=1, string=\"x\""), -278);
   EXPECT_EQ(texts.text_count, 401);
-  // CLEAR drops every text and both titles.
+  // The variables cleared while no program runs (the next Run's start, with
+  // the finished run's graph still open): every text keeps what it shows, a
+  // variable's as a copy of its string now.
   EXPECT_EQ(text("xaxis, string=\"t\""), 0);
   clear_all_variables();
+  EXPECT_EQ(texts.text_count, 401);
+  EXPECT_EQ(item(400).value_slot, nullptr);
+  EXPECT_EQ(text_record_text(item(400)), "two");
+  EXPECT_EQ(text_record_text(item(0)), "run");
+  EXPECT_EQ(text_record_text(texts.xaxis_title), "t");
+  // CLEAR in a running program drops every text and both titles.
+  program_running = 1;
+  clear_all_variables();
+  program_running = 0;
   EXPECT_EQ(texts.text_count, 0);
   EXPECT_FALSE(text_record_in_use(texts.xaxis_title));
   EXPECT_FALSE(text_record_in_use(item(0)));

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "interpreter/host_api.h"
@@ -82,6 +84,39 @@ TEST_F(RunWaitsTest, SteppingPauseWaitsForStepThenContinue) {
   EXPECT_EQ(steps_at_print, 1);
   EXPECT_NE(port.output.find("2\n"), std::string::npos) << port.output;
   EXPECT_FALSE(host_stepping());
+}
+
+// LIST typed at a stepping pause shows the program alone: at a pause in the
+// program's own lines, and at one inside a GOSUB-form function's body,
+// whose line runs appended behind the program while the call lasts.
+TEST_F(RunWaitsTest, ListAtAPauseInsideAFunctionBodyShowsTheProgramAlone) {
+  const std::string path = testing::TempDir() + "list_in_body.bas";
+  std::ofstream(path) << "DEF f(x) = GOSUB 100\r\n"
+                         "STOP\r\n"
+                         "y = f(1)\r\n"
+                         "PRINT \"y =\"; y\r\n"
+                         "END\r\n"
+                         "100 STOP\r\n"
+                         "RETURN x + 1\r\n";
+  std::size_t mark = 0;
+  std::string outside, inside;
+  port.on_wait = [&](int wait) {
+    if (wait == 1 || wait == 3) {  // the pause at a STOP: LIST there
+      mark = port.output.size();
+      EXPECT_TRUE(host_queue_stepping_command("list"));
+    } else {
+      (wait == 2 ? outside : inside) = port.output.substr(mark);
+      host_request_continue();
+    }
+  };
+  EXPECT_EQ(host_run_program_file(path, false), 0) << port.output;
+  EXPECT_EQ(port.waits, 4);
+  EXPECT_NE(port.output.find("y =            2"), std::string::npos) << port.output;  // the call returned
+  EXPECT_NE(outside.find("100 STOP"), std::string::npos) << outside;
+  EXPECT_NE(outside.find("RETURN x + 1"), std::string::npos) << outside;
+  EXPECT_EQ(outside.find("gosub"), std::string::npos) << outside;
+  EXPECT_EQ(inside, outside);
+  std::remove(path.c_str());
 }
 
 TEST_F(RunWaitsTest, StepDuringInputWaitTurnsSteppingOn) {

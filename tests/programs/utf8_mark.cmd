@@ -1,0 +1,5 @@
+run utf8_mark.bas
+load loaded.bas
+run
+list
+

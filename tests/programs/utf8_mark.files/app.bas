@@ -1,0 +1,2 @@
+﻿900 print "appended, its mark passed over"
+return

@@ -1,0 +1,1 @@
+﻿print "chained, its mark passed over"

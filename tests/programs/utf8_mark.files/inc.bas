@@ -1,0 +1,1 @@
+﻿print "included, its mark passed over"
