@@ -3,6 +3,8 @@
 // into an offscreen image. The graph side of reentry_fuzz.py, which runs it
 // under the sanitizers (console mode refuses GRAPH).
 //   tov_graph_run prog.bas [prog.bas ...]
+// Every input form is answered with 7 in each field and OK (one press: a
+// refused field then cancels the form); message boxes and lists with Cancel.
 // Output goes to standard output as it comes. A program that runs for more
 // than its time (TOV_GRAPH_RUN_SECONDS, default 10) is killed as the Kill
 // button would; its output ends with "User interrupted program".
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend/qt/draw/qt_draw_device.h"
 #include "frontend/qt/draw/qt_font_engine.h"
@@ -23,6 +26,7 @@
 #include "ports/frontend_port.h"
 #include "session/size_settings.h"
 #include "tests/support/fake_graph_host.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace {
 
@@ -54,6 +58,9 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   StdoutPort port;
   install_frontend_port(&port);
+  ScriptedDialogs dialogs;
+  dialogs.presses = {{std::vector<std::string>(6, "7"), 0}};
+  install_dialog_port(&dialogs);
   size_settings_reset_current();
   if (host_init() != 0) return 2;
   console_mode = 0;
@@ -63,6 +70,7 @@ int main(int argc, char** argv) {
   const int seconds = limit != nullptr && std::atoi(limit) > 0 ? std::atoi(limit) : 10;
   for (int i = 1; i < argc; ++i) {
     FakeGraphHost host;
+    dialogs.calls.clear();
     port.start(seconds);
     port.print_text("\n[run " + std::string(argv[i]) + "]\n");
     host_run_program_file(argv[i], false);
@@ -74,6 +82,7 @@ int main(int argc, char** argv) {
   }
   interpreter_reset();
   install_graph_font_engine(nullptr);
+  install_dialog_port(nullptr);
   install_frontend_port(nullptr);
   return 0;
 }

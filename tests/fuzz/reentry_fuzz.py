@@ -5,7 +5,7 @@ crash or hang, with its program.
 
     reentry_fuzz.py --bin build-asan/tovarelle --seed 1 --count 200         (a test)
     reentry_fuzz.py --bin build-asan/tovarelle --graph-bin build-asan/tests/tov_graph_run \\
-                    --minutes 30 --workers 2                                 (long run)
+                    --minutes 30 --workers 2 --memo                          (long run)
 
 Console programs run in console mode ("run progN.bas" for a batch of them in
 one session); with --graph-bin, every other batch is of graph programs run
@@ -13,11 +13,17 @@ through tov_graph_run (the graph programs' offscreen road: console mode
 refuses GRAPH). Use the binaries of the ASan/UBSan build
 (-DTOV_SANITIZE=ON) to see memory faults; any build shows crashes and hangs.
 
+Besides the sanitizers' reports, crashes and hangs, a finding is a line that
+a program prints beginning with ORACLE (one of its own checks failed, see
+reentry_gen.py) and, with --memo, an output that differs when the same
+programs run again with TOV_NO_MEMO=1 (the interpreter without its memos).
+
 A batch with a finding is run again program by program; each program that
 fails alone is saved under --out (default ./reentry-findings) as
     SIGNATURE/seed-N[-graph]/prog.bas   output.txt   cmd
 where SIGNATURE names the fault (the sanitizer's kind and the first frame of
-ours in its stack, or crash-SIGNAL, or hang). At most --keep programs are
+ours in its stack, or crash-SIGNAL, hang, oracle-CHECK or memo-diff; the
+output of a memo-diff holds both runs). At most --keep programs are
 kept per signature; summary.txt counts them all. The exit status is 1 when
 anything was found, 0 otherwise.
 """
@@ -42,11 +48,14 @@ SINGLE_TIMEOUT = 30    # seconds for one program alone
 SANITIZER = re.compile(rb'(ERROR: AddressSanitizer: [\w-]+|runtime error: [^\n]*|ERROR: LeakSanitizer|'
                        rb'AddressSanitizer:DEADLYSIGNAL|ERROR: UndefinedBehaviorSanitizer)')
 OUR_FRAME = re.compile(rb'#\d+ 0x[0-9a-f]+ in (\S+) (/\S*/(?:interpreter|graph|rizozira|frontend|session|platform)/[^:\s]+:\d+)')
+ORACLE = re.compile(rb'^ORACLE ([a-z ]+(?:#\d)?)', re.M)
 UB_PLACE = re.compile(rb'(/\S*/(?:interpreter|graph|rizozira|frontend|session|platform)/[^:\s]+:\d+):\d+: runtime error: ([^\n]*)')
 
 
-def environment(home):
+def environment(home, no_memo=False):
     env = {k: v for k, v in os.environ.items() if k not in ('TOV_NO_MEMO', 'DISPLAY')}
+    if no_memo:
+        env['TOV_NO_MEMO'] = '1'
     env.update(TZ='UTC', HOME=home, XDG_CONFIG_HOME=os.path.join(home, '.config'),
                ASAN_OPTIONS='detect_leaks=0:halt_on_error=1:abort_on_error=0:symbolize=1',
                UBSAN_OPTIONS='print_stacktrace=1:halt_on_error=1', QT_QPA_PLATFORM='offscreen',
@@ -71,6 +80,9 @@ def signature(out, returncode, timed_out):
         return 'hang'
     if returncode is not None and returncode < 0:
         return 'crash-%s' % signal.Signals(-returncode).name
+    m = ORACLE.search(out)
+    if m:
+        return 'oracle-%s' % re.sub(r'\W+', '_', m.group(1).decode(errors='replace').strip())
     return None
 
 
@@ -81,7 +93,7 @@ class Worker:
         self.home = os.path.join(folder, 'home')
         os.makedirs(os.path.join(self.home, '.config'), exist_ok=True)
 
-    def run(self, texts, graph, timeout):
+    def run(self, texts, graph, timeout, no_memo=False):
         """Runs the programs in one session; (output, returncode, timed_out, cmd)."""
         work = os.path.join(self.folder, 'w')
         shutil.rmtree(work, ignore_errors=True)
@@ -99,24 +111,37 @@ class Worker:
             cmd = [os.path.abspath(self.args.bin), '/c']
             stdin = b''.join(b'run %s\n' % n.encode() for n in names) + b'\n\n'
         try:
-            p = subprocess.run(cmd, input=stdin, cwd=work, env=environment(self.home), stdout=subprocess.PIPE,
+            p = subprocess.run(cmd, input=stdin, cwd=work, env=environment(self.home, no_memo), stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT, timeout=timeout)
             return p.stdout, p.returncode, False, cmd
         except subprocess.TimeoutExpired as e:
             return e.stdout or b'', None, True, cmd
+
+    def judge(self, texts, graph, timeout):
+        """Runs the programs; (signature or None, output, cmd). With --memo a
+        clean run is repeated without the memos and must print the same."""
+        out, rc, timed_out, cmd = self.run(texts, graph, timeout)
+        sig = signature(out, rc, timed_out)
+        if sig is not None or not self.args.memo:
+            return sig, out, cmd
+        plain, rc, timed_out, _ = self.run(texts, graph, timeout, no_memo=True)
+        sig = signature(plain, rc, timed_out)
+        if sig is None and plain != out:
+            sig = 'memo-diff'
+        if sig is not None:
+            out = out + b'\n===== TOV_NO_MEMO=1 =====\n' + plain
+        return sig, out, cmd
 
     def batch(self, seeds, graph):
         """Runs a batch; returns [(seed, signature, text, output, cmd)] of the
         programs that fail alone."""
         areas = tuple(self.args.areas.split(','))
         texts = [reentry_gen.generate(s, graph, areas) for s in seeds]
-        out, rc, timed_out, _ = self.run(texts, graph, RUN_TIMEOUT)
-        if signature(out, rc, timed_out) is None:
+        if self.judge(texts, graph, RUN_TIMEOUT)[0] is None:
             return []
         found = []
         for seed, text in zip(seeds, texts):
-            out, rc, timed_out, cmd = self.run([text], graph, SINGLE_TIMEOUT)
-            sig = signature(out, rc, timed_out)
+            sig, out, cmd = self.judge([text], graph, SINGLE_TIMEOUT)
             if sig is not None:
                 found.append((seed, sig, text, out, cmd))
         return found
@@ -173,6 +198,7 @@ def main():
     p.add_argument('--minutes', type=float, default=None)
     p.add_argument('--workers', type=int, default=1)
     p.add_argument('--areas', default=','.join(reentry_gen.AREAS))
+    p.add_argument('--memo', action='store_true', help='run each batch again with TOV_NO_MEMO=1 and compare')
     p.add_argument('--keep', type=int, default=3, help='programs kept per signature')
     p.add_argument('--out', default='reentry-findings')
     args = p.parse_args()

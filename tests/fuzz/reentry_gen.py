@@ -16,13 +16,25 @@ DELETESHAPE and UPDATEREGION. Such a statement must report an error or give
 the right result, never touch freed memory: reentry_fuzz.py runs the
 programs under the sanitizers.
 
+Where the right result is known, the program checks it and prints a line
+beginning with ORACLE when it is wrong: INPUT # and LINE INPUT # from files
+of numbers in sequence that no function reads (channel 5), READ from
+a RESTORE of known DATA, the targets' subscripts calling functions that
+print and read other channels; the long-number precision against
+floatingptlength, and the angle mode against SIN, after functions ran FLOAT,
+INTEGER, DEGREES and RADIANS in the middle of an expression; and, on the
+window road, INPUTDIALOG and UPDATEDIALOG (the harness answers every form
+with 7 in each field and OK).
+
     reentry_gen.py --seed 7                   prints program 7
     reentry_gen.py --seed 7 --graph           the same with graph statements
     reentry_gen.py --seed 7 --areas io        only the channel statements
 
 Areas: io (PRINT, WRITE, INPUT, READ, GET, PUT, DEBUGPRINT, files opened and
 closed), tables (elements of arrays the functions erase, SWAP, MID$, SORT,
-the whole-array functions, FOR with an element), graph (with --graph). A
+the whole-array functions, FOR with an element), modes (FLOAT, INTEGER,
+DEGREES and RADIANS in functions, long and angle arithmetic around their
+calls), graph and dialogs (with --graph: the window road). A
 program is built from one seed (for one version of this file). Programs
 terminate: no loops beyond FOR loops of a few passes, and a function calls
 only functions defined before it.
@@ -30,16 +42,19 @@ only functions defined before it.
 
 import argparse
 import random
+import re
 
-AREAS = ('io', 'tables', 'graph')
+AREAS = ('io', 'tables', 'modes', 'graph', 'dialogs')
+WINDOW_AREAS = {'graph', 'dialogs'}   # console mode refuses GRAPH and the forms
 
 
 class Gen:
     def __init__(self, seed, graph=False, areas=AREAS):
         self.r = random.Random(seed)
         self.graph = graph
-        self.areas = set(areas) if graph else set(areas) - {'graph'}
+        self.areas = set(areas) if graph else set(areas) - WINDOW_AREAS
         self.functions = []   # (name, line number)
+        self.reads_data = set()  # functions that READ or RESTORE, themselves or through a call
         self.next_line = 9000
 
     def chance(self, p):
@@ -49,9 +64,12 @@ class Gen:
         return self.r.choice(seq)
 
     # ---- operands --------------------------------------------------------
-    def call(self, limit=None):
-        """A call of one of the functions (of those before limit)."""
+    def call(self, limit=None, data_clean=False):
+        """A call of one of the functions (of those before limit; with
+        data_clean, of those that leave READ's place alone)."""
         fns = self.functions if limit is None else self.functions[:limit]
+        if data_clean:
+            fns = [f for f in fns if f[0] not in self.reads_data]
         if not fns:
             return str(self.r.randint(0, 2))
         return '%s(%d)' % (self.pick(fns)[0], self.r.randint(0, 3))
@@ -86,6 +104,65 @@ class Gen:
         if self.chance(0.3):
             return self.pick(['w$', 'z$'])
         return self.elem('s$', limit)
+
+    def in_sequence(self, first, step=1, data_clean=False):
+        """A list of two to four targets that take values known in advance
+        (first, first + step, ...), at least one of them an element whose
+        subscript calls a function (its value multiplied by 0, so that the
+        element is known too); and the condition that is true when a target
+        got a wrong value."""
+        items, wrong = [], []
+        count = self.r.randint(2, 4)
+        element = self.r.randrange(count)   # this one, at least, is an element
+        for i in range(count):
+            want = '%s + %d' % (first, i * step) if i * step else first
+            kind = self.pick(['var', 'num', 'str']) if i != element else self.pick(['num', 'str'])
+            if kind == 'var':
+                items.append('zp%d' % i)
+                wrong.append('zp%d <> %s' % (i, want))
+            elif kind == 'num':
+                items.append('c(%d + 0 * %s)' % (i, self.call(data_clean=data_clean)))
+                wrong.append('c(%d) <> %s' % (i, want))
+            else:
+                items.append('u$(%d + 0 * %s)' % (i, self.call(data_clean=data_clean)))
+                wrong.append('val(u$(%d)) <> %s' % (i, want))
+        return ', '.join(items), ' or '.join(wrong), count
+
+    def input_in_sequence(self):
+        """INPUT # from channel 5 (five numbers a line, 5i + 1 to 5i + 5, read
+        on across lines; n5 counts the numbers taken), or LINE INPUT # (the
+        rest of the line, or the next line when the last one is used up)."""
+        if self.chance(0.3):
+            return ('nb = n5 + 1 : n5 = 5 * int(n5 / 5) + 5 : line input #5, u$(0 + 0 * %s) : '
+                    'if val(u$(0)) <> nb then print "ORACLE line input #5"; u$(0); nb' % self.call())
+        items, wrong, count = self.in_sequence('nb')
+        return ('nb = n5 + 1 : n5 = n5 + %d : input #5, %s : if %s then print "ORACLE input #5"; nb' %
+                (count, items, wrong))
+
+    def read_in_sequence(self):
+        """READ after RESTORE of the DATA 101, 102, ... at line 8000 (they go
+        on at line 8010)."""
+        items, wrong, _ = self.in_sequence('101', data_clean=True)
+        return 'restore 8000 : read %s : if %s then print "ORACLE read"' % (items, wrong)
+
+    def dialog_in_sequence(self):
+        """An input form, which the harness answers with 7 in every field."""
+        items, wrong, _ = self.in_sequence('7', step=0)
+        form = self.pick([
+            lambda: 'inputdialog %s' % items,
+            lambda: 'updatedialog "T"; %s' % items,
+            lambda: 'inputdialog str$(%s); %s' % (self.num(), items),
+            lambda: 'updatedialog %s' % items,
+        ])()
+        return '%s : if %s then print "ORACLE %s"' % (form, wrong, form.split()[0])
+
+    def form_function(self):
+        """The function forms: the form array names the targets, with calls in
+        their subscripts."""
+        return ('fm$(0) = "c(1 + 0 * %s)" : fm$(1) = "u$(1 + 0 * %s)" : x = %s(%sfm$) : '
+                'if x = 0 and (c(1) <> 7 or val(u$(1)) <> 7) then print "ORACLE form function"' %
+                (self.call(), self.call(), self.pick(['inputdialog', 'updatedialog']),
+                 self.pick(['', '"T", ', 'str$(%s), ' % self.num()])))
 
     # ---- what a function body does ----------------------------------------
     def action(self, index):
@@ -145,6 +222,18 @@ class Gen:
             lambda: 'shape polypoints=o(), polycount=3, polygon',
             lambda: 'shape charoutline, characters="W", left=0, bottom=0, right=4, top=4, polypoints=o()',
         ]
+        modes = [
+            lambda: 'float %d' % self.r.randint(11, 30),
+            lambda: 'float',
+            lambda: 'integer',
+            lambda: 'degrees',
+            lambda: 'radians',
+            lambda: 'zl = l1 / l3 + %s' % self.call(index),
+        ]
+        dialogs = [
+            lambda: 'inputdialog zz',
+            lambda: 'updatedialog "f%d"; zz, zl$' % index,
+        ]
         # What leaves a program nothing to work on (every file closed, an
         # array gone for good, the graph ended) is rarer, so that most
         # programs run on past it.
@@ -157,14 +246,14 @@ class Gen:
             final += ['graph end']
         if final and self.chance(0.06):
             return self.pick(final)
-        return self.pick_in_areas(io, tables, graph)
+        return self.pick_in_areas(io=io, tables=tables, modes=modes, graph=graph, dialogs=dialogs)
 
-    def pick_in_areas(self, io, tables, graph):
+    def pick_in_areas(self, **makers):
         """One of the makers of the areas switched on, made."""
         pool = []
-        for area, makers in (('io', io), ('tables', tables), ('graph', graph)):
+        for area in AREAS:
             if area in self.areas:
-                pool += makers
+                pool += makers[area]
         return self.pick(pool)()
 
     def make_functions(self):
@@ -175,8 +264,12 @@ class Gen:
             self.next_line += 10
             self.functions.append((name, line))
             body = [self.action(i) for _ in range(self.r.randint(1, 3))]
+            text = ' : '.join(body)
+            if re.search(r'\bread zz|\brestore\b', text) or \
+                    any(re.search(r'\b%s\(' % f, text) for f in self.reads_data):
+                self.reads_data.add(name)
             ret = self.pick(['x', '0', '1', '2', '1', '2', '3', '1.5', 'x + 1'])
-            lines.append('%d %s' % (line, ' : '.join(body)))
+            lines.append('%d %s' % (line, text))
             lines.append('return %s' % ret)
         defs = ['def %s(x) = gosub %d' % (name, line) for name, line in self.functions]
         return defs, lines
@@ -213,6 +306,9 @@ class Gen:
             lambda: 'if %s = 1 then print "y"; %s else print "n"' % (n(), n()),
             lambda: '%s = %s' % (self.num_target(), n()),
             lambda: '%s = str$(%s)' % (st(), n()),
+            self.input_in_sequence,
+            self.input_in_sequence,
+            self.read_in_sequence,
         ]
         tables = [
             lambda: '%s = %s + %s' % (self.elem('a'), n(), self.elem('a')),
@@ -252,13 +348,40 @@ class Gen:
             lambda: 'updateregion 0, %s, 0, 4' % n(),
             lambda: 'id = lastshapeid : changeshape id, fillcolor=(0, %s, 0)' % n(),
         ]
-        return self.pick_in_areas(io, tables, graph * 2)
+        modes = [
+            lambda: 'zq = l1 / l3 + %s * l1' % n(),
+            lambda: 'print l1 / l3 * %s; floatingptlength' % n(),
+            lambda: 'print %s + l1 / l3, l1 / l3' % n(),
+            lambda: 'zq = l3 * %s / l1 : zf$ = str$(zq / l3)' % n(),
+            lambda: 'zd = sin(30) * %s + cos(%s)' % (n(), n()),
+            lambda: 'print sin(%s) + tan(45); checkdegrees' % n(),
+            lambda: 'zf = floatingptlength + %s' % n(),
+            # After a function changed the modes: the digits of a long
+            # quotient (1/7 has no end, and is 0 in INTEGER mode) against the
+            # precision the program reads back, and SIN against the angle mode.
+            lambda: ('zf$ = "" : print %zf$, l1 / l3 : if zf$ <> "0" and len(zf$) <> floatingptlength + 1 then '
+                     'print "ORACLE float"; zf$; floatingptlength'),
+            lambda: ('zd = 1.5707963267948966 : if checkdegrees then zd = 90\n'
+                     'if abs(sin(zd) - 1) > 1e-9 then print "ORACLE degrees"; checkdegrees'),
+        ]
+        dialogs = [
+            self.dialog_in_sequence,
+            self.dialog_in_sequence,
+            self.form_function,
+        ]
+        return self.pick_in_areas(io=io, tables=tables, modes=modes, graph=graph * 2, dialogs=dialogs)
 
     def setup(self):
         lines = [
             'open "output", 1, "in.txt"',
             'for i = 1 to 12 : print #1, i; ", "; i * 2; ", word"; i : next',
             'close 1',
+            # Numbers in sequence that only the checked INPUT # statements read.
+            'open "output", 1, "seq5.txt"',
+            'for i = 0 to 29 : print #1, 5*i + 1; ","; 5*i + 2; ","; 5*i + 3; ","; 5*i + 4; ","; 5*i + 5 : next',
+            'close 1',
+            'open "input", 5, "seq5.txt"',
+            'n5 = 0',
             'dim a(6), b(4, 3), c(6), s$(6), u$(6), h$(3), t(9), d(6)',
             'long la(5)',
             'x = 1 : k = 1 : v = 2.5',
@@ -270,7 +393,11 @@ class Gen:
             'data 1, "two", 3, 4, "five"',
             'data 6, 7',
             'data "eight", 9, 10, 11, 12',
+            'long l1, l3',
+            'l1 = 1 : l3 = 7',
         ]
+        if 'dialogs' in self.areas:
+            lines += ['dim fm$(2)']
         if self.graph:
             lines += [
                 'dim o(30, 2)',
@@ -288,7 +415,9 @@ class Gen:
         main = self.setup() + defs
         for _ in range(self.r.randint(8, 20)):
             main.append(self.statement())
-        main += ['close', 'print "done"', 'end']
+        main += ['close', 'print "done"', 'end',
+                 '8000 data 101, 102',
+                 '8010 data 103, 104, 105']
         return '\n'.join(main + bodies) + '\n'
 
 
