@@ -272,13 +272,22 @@ bool compile_element(const char* name_at, std::size_t name_length, int array_ind
   element = compiled_item{};
   element.kind = FAST_ELEMENT;
   element.index = array_index;
-  return compile_list(name_at + name_length, pool, element, after, room, true) &&
-         element.count == entry.dimension_count;
+  if (!compile_list(name_at + name_length, pool, element, after, room, true) ||
+      element.count != entry.dimension_count)
+    return false;
+  // (op: a subscript holds groups.)
+  const compiled_item* cell = pool.subscripts + element.first;
+  for (int k = 0; k < element.count; ++k, cell = after_cells(cell))
+    if (holds_groups(*cell)) element.op = 1;
+  return true;
 }
 
-value_slot* compiled_element_slot(const compiled_value& pool, const compiled_item& element) {
-  const array_entry& entry = tables().array_table[element.index];
-  if (entry.type != ITEM_DOUBLE || !entry.data || entry.dimension_count != element.count) return nullptr;
+namespace {
+
+// compiled_element_slot of an element whose subscripts hold groups (out of
+// line: it is rare).
+[[gnu::noinline]] value_slot* grouped_element_slot(const compiled_value& pool, const compiled_item& element,
+                                                   const array_entry& entry) {
   const compiled_item* cell = pool.subscripts + element.first;
   std::size_t index = 0;
   for (int k = 0; k < element.count; ++k) {
@@ -287,6 +296,24 @@ value_slot* compiled_element_slot(const compiled_value& pool, const compiled_ite
     if (!(subscript >= 0.0 && subscript < entry.dimension_sizes[k])) return nullptr;
     index = index * entry.dimension_sizes[k] + static_cast<std::size_t>(subscript);
     cell = after_cells(cell);
+  }
+  return entry.data + index;
+}
+
+}  // namespace
+
+value_slot* compiled_element_slot(const compiled_value& pool, const compiled_item& element) {
+  const array_entry& entry = tables().array_table[element.index];
+  if (entry.type != ITEM_DOUBLE || !entry.data || entry.dimension_count != element.count) return nullptr;
+  if (element.op != 0) return grouped_element_slot(pool, element, entry);
+  const compiled_item* cell = pool.subscripts + element.first;
+  std::size_t index = 0;
+  for (int k = 0; k < element.count; ++k) {
+    double subscript = 0;
+    if (!compiled_flat_value(cell, subscript)) return nullptr;
+    if (!(subscript >= 0.0 && subscript < entry.dimension_sizes[k])) return nullptr;
+    index = index * entry.dimension_sizes[k] + static_cast<std::size_t>(subscript);
+    cell += 1 + cell->count;
   }
   return entry.data + index;
 }
