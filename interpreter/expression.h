@@ -99,19 +99,22 @@ bool remembered_plain_value(memo_key key, int flags, plain_value& out, bool stri
 
 // A remembered plain expression taken apart once for a statement the
 // statement loop runs from memory (remembered_statements.h): its operands
-// (double variables, numeric literals, double array elements whose
-// subscripts are plain expressions of variables and literals, ABS, FIX, INT,
-// CINT and SGN of such an expression, LEN, ASC and INSTR of texts) and
-// operators (+ - * / and comparisons), read by index without a search. It holds while
-// the memo stamp it was made under holds and the modes leave doubles alone.
+// (double variables, numeric literals, parenthesised groups of such parts,
+// double array elements whose subscripts are plain expressions of variables,
+// literals and groups, ABS, FIX, INT, CINT and SGN of such an expression,
+// LEN, ASC and INSTR of texts) and operators (+ - * / and comparisons), read
+// by index without a search. It holds while the memo stamp it was made under
+// holds and the modes leave doubles alone.
 constexpr int compiled_items_max = 9;       // the expression's own items
-constexpr int compiled_subscripts_max = 12; // its elements' subscripts: a count cell, then the items
+// The expressions of its elements, calls and groups: for each, a count
+// cell, its items, then the cells of the groups among them.
+constexpr int compiled_subscripts_max = 32;
 struct compiled_item {
   std::uint8_t kind;
-  char op;              // an operator's character or a comparison's code
-  std::uint8_t first;   // an element: where its subscripts start in subscripts
-  std::uint8_t count;   // an element: its subscripts; a count cell: the subscript's items
-  std::int32_t index;   // a variable's or an array's
+  char op;              // an operator's character or a comparison's code; a count cell: its extra bytes
+  std::uint8_t first;   // an element, a call, a group: where its cells start in subscripts; a count cell: its span
+  std::uint8_t count;   // an element: its subscripts; a count cell: the expression's items
+  std::int32_t index;   // a variable's or an array's; a count cell: the bytes its reading keeps
   double value;         // a literal's
 };
 struct compiled_value {

@@ -6,7 +6,20 @@ using namespace expression_road;
 
 namespace expression_road {
 
+// A count cell opens a plain expression in the pool: its items follow it
+// (count of them), then the cells of the groups among them. Its first is
+// the number of cells behind it that are the expression's (its span), its
+// index the temporary-string bytes reading it keeps, and its op (as a byte)
+// how many more than those it takes at the most while it is read (a group's
+// literals are given back when the group ends; 0 without groups).
 constexpr std::uint8_t compiled_count_cell = 0xFF;
+
+// The bytes more than it keeps that reading the expression a count cell
+// opens takes at the most.
+inline std::uint32_t count_cell_extra(const compiled_item& cell) { return static_cast<std::uint8_t>(cell.op); }
+// A parenthesised group among the items (kind FAST_READ, which is what the
+// memo records "(" as): first is its count cell in the pool.
+constexpr std::uint8_t compiled_group = FAST_READ;
 
 // A compiled item from a remembered one (a variable, a literal, an
 // operator or a comparison).
@@ -19,8 +32,19 @@ compiled_item compiled_from(const fast_item& f) {
   return c;
 }
 
-// The value of count compiled items (variables, literals, operators).
-inline bool compiled_plain_value(const compiled_item* items, int count, double& out) {
+// The cell behind the expression a count cell opens.
+inline const compiled_item* after_cells(const compiled_item* cell) { return cell + 1 + cell->first; }
+
+bool compiled_grouped_value(const compiled_value& pool, const compiled_item* cell, double& out);
+
+// Whether the expression a count cell opens holds groups (its span is more
+// than its items).
+inline bool holds_groups(const compiled_item& cell) { return cell.first != cell.count; }
+
+// compiled_plain_value of an expression that holds no group.
+inline bool compiled_flat_value(const compiled_item* cell, double& out) {
+  const int count = cell->count;
+  const compiled_item* const items = cell + 1;
   double operands[fast_items_max];
   for (int k = 0; k < count; k += 2) {
     const compiled_item& c = items[k];
@@ -29,12 +53,104 @@ inline bool compiled_plain_value(const compiled_item* items, int count, double& 
   return combine_items(count, items, operands, out);
 }
 
+// The value of the plain expression whose count cell is cell (variables,
+// literals, groups, operators).
+inline bool compiled_plain_value(const compiled_value& pool, const compiled_item* cell, double& out) {
+  return holds_groups(*cell) ? compiled_grouped_value(pool, cell, out) : compiled_flat_value(cell, out);
+}
+
+// The value of a group.
+inline bool compiled_group_value(const compiled_value& pool, const compiled_item& group, double& out) {
+  return compiled_plain_value(pool, pool.subscripts + group.first, out);
+}
+
+// compiled_plain_value of an expression that holds groups. Out of line: it
+// is rare, and it recurses.
+[[gnu::noinline]] bool compiled_grouped_value(const compiled_value& pool, const compiled_item* cell, double& out) {
+  const compiled_item* const items = cell + 1;
+  const int count = cell->count;
+  double operands[fast_items_max];
+  for (int k = 0; k < count; k += 2) {
+    const compiled_item& c = items[k];
+    if (c.kind == FAST_VARIABLE) operands[k] = tables().variable_table[c.index].value.number;
+    else if (c.kind != compiled_group) operands[k] = c.value;
+    else if (!compiled_group_value(pool, c, operands[k])) return false;
+  }
+  return combine_items(count, items, operands, out);
+}
+
+bool compile_plain_cells(const expression_memo& memo, compiled_value& pool, std::uint32_t& peak);
+
+// Takes apart the parenthesised group whose "(" is at open into a count
+// cell and its items at the end of pool, and makes item stand for it: a
+// remembered expression of the same parts, read under GI_IN_PARENS, that
+// gives a double and ends at its ")". peak: the most temporary-string bytes
+// it takes above the level it starts at (it keeps none once it ends).
+bool compile_group(const char* open, compiled_value& pool, compiled_item& item, std::uint32_t& peak) {
+  const memo_key line_key = memo_key_at(line_start);
+  if (line_key == 0 || open < line_start || open + 1 >= line_end || *open != '(') return false;
+  const expression_memo* memo =
+      remembered_expression(line_key + static_cast<memo_key>(open + 1 - line_start), GI_IN_PARENS);
+  if (!memo || memo->calls != 0 || memo->result_type != ITEM_DOUBLE) return false;
+  const char* const end = line_start + memo->end_column;
+  if (end <= open || end >= line_end || *end != ')') return false;
+  const std::uint8_t first = pool.subscripts_used;
+  if (!compile_plain_cells(*memo, pool, peak)) return false;
+  item = compiled_item{};
+  item.kind = compiled_group;
+  item.first = first;
+  return true;
+}
+
+// Appends a count cell and the items of memo to pool, then the cells of
+// its groups: false when an item is not a double variable, a numeric
+// literal, an operator, a comparison or such a group, or the pool is full.
+// peak: the most temporary-string bytes reading it takes above the level it
+// starts at, as the general road reads it (each literal's text kept, each
+// group read above them); the count cell's index is what it keeps.
+bool compile_plain_cells(const expression_memo& memo, compiled_value& pool, std::uint32_t& peak) {
+  const int start = pool.subscripts_used;
+  if (start + 1 + memo.count > compiled_subscripts_max) return false;
+  pool.subscripts_used = static_cast<std::uint8_t>(start + 1 + memo.count);
+  std::uint32_t kept = 0;
+  peak = 0;
+  for (int k = 0; k < memo.count; ++k) {
+    const fast_item& f = memo.items[k];
+    compiled_item& c = pool.subscripts[start + 1 + k];
+    if (f.kind == FAST_READ) {
+      std::uint32_t group_peak = 0;
+      if (!compile_group(line_start + f.line_column, pool, c, group_peak)) return false;
+      peak = std::max(peak, kept + group_peak);
+    } else if (f.kind == FAST_VARIABLE || f.kind == FAST_LITERAL || f.kind == FAST_OPERATOR ||
+               f.kind == FAST_COMPARISON) {
+      c = compiled_from(f);
+      if (f.kind == FAST_LITERAL) {
+        kept += f.name_length + 1u;
+        peak = std::max(peak, kept);
+      }
+    } else {
+      return false;
+    }
+  }
+  peak = std::max(peak, kept);
+  if (peak - kept > 0xFF) return false;
+  compiled_item& cell = pool.subscripts[start];
+  cell = compiled_item{};
+  cell.kind = compiled_count_cell;
+  cell.op = static_cast<char>(static_cast<std::uint8_t>(peak - kept));
+  cell.count = memo.count;
+  cell.first = static_cast<std::uint8_t>(pool.subscripts_used - start - 1);
+  cell.index = static_cast<std::int32_t>(kept);
+  return true;
+}
+
 // Takes apart the list "(" plain expression, ... ")" behind a name that
-// ends at name_end into pool's subscripts (a count cell, then the items, for
-// each expression), as read_remembered_list reads it: item.first and
-// item.count set, after behind the ")", bytes the temporary strings the list
-// takes. False when it is not such a list now (a lone literal is refused
-// where lone_literals is false).
+// ends at name_end into pool's subscripts (compile_plain_cells for each
+// expression), as get_parameter_list reads it: item.first and item.count
+// set, after behind the ")", bytes the most temporary strings reading the
+// list takes (its numbers: strings take room by their texts, counted when
+// they are read). False when it is not such a list now (a lone literal is
+// refused where lone_literals is false).
 bool compile_list(const char* name_end, compiled_value& pool, compiled_item& item, const char*& after,
                   std::uint32_t& bytes, bool lone_literals, bool strings = false) {
   const memo_key line_key = memo_key_at(line_start);
@@ -44,6 +160,7 @@ bool compile_list(const char* name_end, compiled_value& pool, compiled_item& ite
   item.first = pool.subscripts_used;
   item.count = 0;
   bytes = 0;
+  std::uint32_t list_peak = 0;
   for (;;) {
     p = blanks_passed(p);
     if (p >= line_end || item.count == max_parameters) return false;
@@ -64,19 +181,19 @@ bool compile_list(const char* name_end, compiled_value& pool, compiled_item& ite
       cell.index = first.kind == FAST_STRING_VARIABLE ? first.variable : first.line_column;
       cell.first = first.name_length;
     } else {
+      // Variables, literals and groups (compile_plain_cells).
       const bool lone_literal = memo->result_type == ITEM_NUMERIC_TEXT;
-      if (!memo->plain || (lone_literal && !lone_literals) ||
-          pool.subscripts_used + 1 + memo->count > compiled_subscripts_max)
-        return false;
-      compiled_item& cell = pool.subscripts[pool.subscripts_used++];
-      cell = compiled_item{};
-      cell.kind = compiled_count_cell;
-      cell.count = memo->count;
-      for (int k = 0; k < memo->count; ++k) pool.subscripts[pool.subscripts_used++] = compiled_from(memo->items[k]);
-      // (The literals' texts, and a lone literal's once more as the list keeps it.)
-      std::uint32_t own = memo->literal_bytes;
+      if ((lone_literal && !lone_literals) || (!lone_literal && memo->result_type != ITEM_DOUBLE)) return false;
+      const std::uint8_t at = pool.subscripts_used;
+      std::uint32_t peak = 0;
+      if (!compile_plain_cells(*memo, pool, peak)) return false;
+      compiled_item& cell = pool.subscripts[at];
+      // (The literals' texts, and a lone literal's once more as the list
+      // keeps it: a lone literal holds no group, so that its extra stays 0.)
+      auto own = static_cast<std::uint32_t>(cell.index);
       if (lone_literal) own += first.name_length + 1u;
       cell.index = static_cast<std::int32_t>(own);
+      list_peak = std::max(list_peak, bytes + own + count_cell_extra(cell));
       bytes += own;
     }
     ++item.count;
@@ -84,6 +201,7 @@ bool compile_list(const char* name_end, compiled_value& pool, compiled_item& ite
     if (*end == ')') break;
   }
   after = p;
+  bytes = list_peak;
   return true;
 }
 
@@ -125,7 +243,9 @@ bool compile_text_number(const char* name_end, int token, compiled_value& pool, 
   const expression_memo* memo =
       p < line_end ? remembered_expression(line_key + static_cast<memo_key>(p - line_start), GI_IN_PARENS | GI_LIST)
                    : nullptr;
-  if (!memo || memo->calls != 0 || !memo->string_joins || memo->count != 1 ||
+  // (A join of one call: string_joins is not asked, as it also asks that the
+  // call's list be one the one pass reads, and compile_list takes more.)
+  if (!memo || memo->calls != 0 || memo->result_type != ITEM_STRING || memo->count != 1 ||
       memo->items[0].kind != FAST_FUNCTION || line_start[memo->end_column] != ')' ||
       pool.subscripts_used + 1 > compiled_subscripts_max)
     return false;
@@ -152,18 +272,45 @@ bool compile_element(const char* name_at, std::size_t name_length, int array_ind
   element = compiled_item{};
   element.kind = FAST_ELEMENT;
   element.index = array_index;
-  return compile_list(name_at + name_length, pool, element, after, room, true) &&
-         element.count == entry.dimension_count;
+  if (!compile_list(name_at + name_length, pool, element, after, room, true) ||
+      element.count != entry.dimension_count)
+    return false;
+  // (op: a subscript holds groups.)
+  const compiled_item* cell = pool.subscripts + element.first;
+  for (int k = 0; k < element.count; ++k, cell = after_cells(cell))
+    if (holds_groups(*cell)) element.op = 1;
+  return true;
 }
 
-value_slot* compiled_element_slot(const compiled_value& pool, const compiled_item& element) {
-  const array_entry& entry = tables().array_table[element.index];
-  if (entry.type != ITEM_DOUBLE || !entry.data || entry.dimension_count != element.count) return nullptr;
+namespace {
+
+// compiled_element_slot of an element whose subscripts hold groups (out of
+// line: it is rare).
+[[gnu::noinline]] value_slot* grouped_element_slot(const compiled_value& pool, const compiled_item& element,
+                                                   const array_entry& entry) {
   const compiled_item* cell = pool.subscripts + element.first;
   std::size_t index = 0;
   for (int k = 0; k < element.count; ++k) {
     double subscript = 0;
-    if (!compiled_plain_value(cell + 1, cell->count, subscript)) return nullptr;
+    if (!compiled_plain_value(pool, cell, subscript)) return nullptr;
+    if (!(subscript >= 0.0 && subscript < entry.dimension_sizes[k])) return nullptr;
+    index = index * entry.dimension_sizes[k] + static_cast<std::size_t>(subscript);
+    cell = after_cells(cell);
+  }
+  return entry.data + index;
+}
+
+}  // namespace
+
+value_slot* compiled_element_slot(const compiled_value& pool, const compiled_item& element) {
+  const array_entry& entry = tables().array_table[element.index];
+  if (entry.type != ITEM_DOUBLE || !entry.data || entry.dimension_count != element.count) return nullptr;
+  if (element.op != 0) return grouped_element_slot(pool, element, entry);
+  const compiled_item* cell = pool.subscripts + element.first;
+  std::size_t index = 0;
+  for (int k = 0; k < element.count; ++k) {
+    double subscript = 0;
+    if (!compiled_flat_value(cell, subscript)) return nullptr;
     if (!(subscript >= 0.0 && subscript < entry.dimension_sizes[k])) return nullptr;
     index = index * entry.dimension_sizes[k] + static_cast<std::size_t>(subscript);
     cell += 1 + cell->count;
@@ -173,7 +320,8 @@ value_slot* compiled_element_slot(const compiled_value& pool, const compiled_ite
 
 bool compile_remembered_value(memo_key key, int flags, compiled_value& out) {
   // (Besides the one passes over plain expressions and elements, the item
-  // road: LEN, ASC and INSTR are read there, and so is everything beside them.)
+  // road: LEN, ASC and INSTR are read there, and so is everything beside
+  // them, and a parenthesised group, which is read as an expression of its own.)
   const expression_memo* memo = key != 0 ? remembered_expression(key, flags) : nullptr;
   if (!memo || memo->calls != 0 || memo->string_joins || memo->count > compiled_items_max) return false;
   // The room as the one pass takes it in order: each literal's text kept,
@@ -215,6 +363,11 @@ bool compile_remembered_value(memo_key key, int flags, compiled_value& out) {
         kept += f.name_length + 1u;
         room = std::max(room, kept);
       }
+    } else if (f.kind == FAST_READ) {
+      // A parenthesised group, read above what the items before it keep.
+      std::uint32_t group_peak = 0;
+      if (!compile_group(line_start + f.line_column, out, c, group_peak)) return false;
+      room = std::max(room, kept + group_peak);
     } else {
       return false;
     }
@@ -227,7 +380,9 @@ bool compile_remembered_value(memo_key key, int flags, compiled_value& out) {
   // The one pass over elements asks for all its room at once; the one pass
   // over plain items and the item road (where LEN, ASC and INSTR are read)
   // check each item's as they read it.
-  out.need = memo->plain_elements && !memo->plain ? memo->literal_bytes + lists : room;
+  // (An element whose subscripts hold a group is read on the item road, as
+  // the one pass over elements does not take it: at least room then.)
+  out.need = memo->plain_elements && !memo->plain ? std::max(memo->literal_bytes + lists, room) : room;
   return true;
 }
 
@@ -280,27 +435,35 @@ inline std::string_view compiled_text(const compiled_item& c) {
   return {line_start + c.index + 1, c.first};
 }
 
-// The arguments of a compiled call now and the temporary strings its list
-// takes (read_remembered_list's count): false when one is not plain now.
+// The arguments of a compiled call now and the most temporary strings
+// reading its list takes (read_remembered_list's count where it holds no
+// group): false when one is not plain now.
 bool compiled_arguments(const compiled_value& pool, const compiled_item& call, pure_argument* arguments,
                         std::uint64_t& bytes) {
   const compiled_item* cell = pool.subscripts + call.first;
+  std::uint64_t kept = 0;
   bytes = 0;
   for (int k = 0; k < call.count; ++k) {
     pure_argument& argument = arguments[k];
     if (cell->kind == compiled_count_cell) {
       argument.is_string = false;
-      if (!compiled_plain_value(cell + 1, cell->count, argument.value)) return false;
-      bytes += static_cast<std::uint32_t>(cell->index);
-      cell += 1 + cell->count;
+      kept += static_cast<std::uint32_t>(cell->index);
+      if (!holds_groups(*cell)) {
+        if (!compiled_flat_value(cell, argument.value)) return false;
+      } else {
+        if (!compiled_grouped_value(pool, cell, argument.value)) return false;
+        bytes = std::max<std::uint64_t>(bytes, kept + count_cell_extra(*cell));
+      }
+      cell = after_cells(cell);
     } else {
       // A string's room as its evaluation takes it, then its copy in the list.
       argument.is_string = true;
       argument.text = compiled_text(*cell);
-      if (!argument.text.empty()) bytes += 2 * (argument.text.size() + 1);
+      if (!argument.text.empty()) kept += 2 * (argument.text.size() + 1);
       cell += 1;
     }
   }
+  bytes = std::max(bytes, kept);  // (what each argument keeps only grows)
   return true;
 }
 
@@ -420,10 +583,12 @@ bool compiled_value_of(const compiled_value& value, double& out, std::uint64_t& 
       room = std::max(room, level + call_room);
       need = std::max(need, level + call_need);
     } else if (c.kind == FAST_FUNCTION) {
-      const compiled_item* cell = value.subscripts + c.first;
       double argument = 0;
-      if (!compiled_plain_value(cell + 1, cell->count, argument) || !pure_numeric_value(c.index, argument, operands[k]))
+      if (!compiled_plain_value(value, value.subscripts + c.first, argument) ||
+          !pure_numeric_value(c.index, argument, operands[k]))
         return false;
+    } else if (c.kind == compiled_group) {
+      if (!compiled_group_value(value, c, operands[k])) return false;
     } else {
       operands[k] = c.value;
     }
