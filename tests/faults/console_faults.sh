@@ -109,7 +109,9 @@ def waiting_in_read(pid):
         with open("/proc/%d/syscall" % pid) as f:
             return f.read().startswith("0 0x0 ")
     except OSError:
-        return False
+        # Where the call cannot be read (a machine that hides it), the
+        # printed "ready" is all there is to wait for.
+        return True
 
 def run(prog, name):
     read_fd, write_fd = os.pipe()
