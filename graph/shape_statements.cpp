@@ -85,10 +85,17 @@ int read_point(double& x, double& y) {
   return read_point_list(x, y);
 }
 
+// While only parsing, the expression's syntax alone is checked: an element,
+// a user function or a string function gives no string then, so its type is
+// known only when the statement runs.
 int read_string(char (&out)[shape_text_size]) {
   if (graph_expect_equals() < 0) return -err_missing_sign;
   const int type = evaluate_expression_release_temps(2);
   if (type < 0) return type;
+  if (only_parsing()) {
+    out[0] = 0;
+    return 0;
+  }
   if (type != ITEM_STRING) return report_error(err_invalid_type_expecting_string);
   // At most 31 bytes, never half a character.
   const std::size_t n = text_cut(std::string_view(string_accumulator, static_cast<std::size_t>(string_accumulator_length)),
