@@ -16,10 +16,52 @@ bool inside(const view_box& b, double x, double y) {
   return x >= b.x_min && x <= b.x_max && y >= b.y_min && y <= b.y_max;
 }
 
-// The point where the segment from (x1, y1) (outside) enters the box, its
-// corner in *corner. False when the line misses the box (entry is then a corner).
-bool entry_point(const view_box& b, double x1, double y1, double dx, double dy, graph_point& corner,
-                 graph_point& entry) {
+// How far (in box widths and heights) an end may lie from the box before the
+// entry formula starts from a nearer point of the segment. Within this range
+// the formula loses nothing a pixel shows; beyond it, x1 - (y1 - y) / slope
+// cancels the large terms and keeps only rounding.
+constexpr double near_box_sizes = 1048576;  // 2^20
+
+// Whether (x, y) lies within the box widened by gx and gy on each side.
+bool near(const view_box& b, double gx, double gy, double x, double y) {
+  return x >= b.x_min - gx && x <= b.x_max + gx && y >= b.y_min - gy && y <= b.y_max + gy;
+}
+
+// Whether both points lie beyond one same edge of the box (then the segment
+// between them has no point in it).
+bool beyond_same_edge(const view_box& b, graph_point p, graph_point q) {
+  return (p.x < b.x_min && q.x < b.x_min) || (p.x > b.x_max && q.x > b.x_max) || (p.y < b.y_min && q.y < b.y_min) ||
+         (p.y > b.y_max && q.y > b.y_max);
+}
+
+// The start for the entry formula from the outside end p of the segment
+// p-q: p itself when it lies near the box, else a point of the segment near
+// the box that the segment reaches before its first point in the box.
+// Halving keeps that first point between a and c: when a and the middle lie
+// beyond one same edge the first point is past the middle, else every edge a
+// lies beyond has been crossed by the middle, so it is before it. Halving
+// in binary is exact and the middle of two far points on opposite sides
+// cancels exactly, so the point found lies on the segment as closely as the
+// ends allow.
+graph_point formula_start(const view_box& b, graph_point p, graph_point q) {
+  const double gx = (b.x_max - b.x_min) * near_box_sizes, gy = (b.y_max - b.y_min) * near_box_sizes;
+  if (!(gx > 0 && gy > 0 && std::isfinite(gx) && std::isfinite(gy)) || near(b, gx, gy, p.x, p.y)) return p;
+  graph_point a = p, c = q;
+  for (int step = 0; step < 4096 && !near(b, gx, gy, a.x, a.y); ++step) {  // 2^-2098 ends any segment
+    if (beyond_same_edge(b, a, c)) break;  // the line misses the box: the formula says so from here
+    const graph_point m{a.x / 2 + c.x / 2, a.y / 2 + c.y / 2};
+    if (m == a || m == c) break;  // nothing left to halve
+    if (beyond_same_edge(b, a, m)) a = m;
+    else c = m;
+  }
+  return a;
+}
+
+// The point where the segment from (x1, y1) (outside) to (x2, y2) enters
+// the box, its corner in *corner; dx and dy are the halves of its extent.
+// False when the line misses the box (entry is then a corner).
+bool entry_point(const view_box& b, double x1, double y1, double x2, double y2, double dx, double dy,
+                 graph_point& corner, graph_point& entry) {
   corner = corner_of(b, x1, y1);
   if (dx == 0) {
     entry = {(x1 > b.x_min && x1 < b.x_max) ? x1 : corner.x, corner.y};
@@ -30,14 +72,16 @@ bool entry_point(const view_box& b, double x1, double y1, double dx, double dy, 
     return true;
   }
   const double slope = dy / dx;
-  double x = x1, y = y1;
-  if (y1 > b.y_max || y1 < b.y_min) {
-    y = y1 > b.y_max ? b.y_max : b.y_min;
-    x = x1 - (y1 - y) / slope;
+  const graph_point start = formula_start(b, {x1, y1}, {x2, y2});
+  const double x0 = start.x, y0 = start.y;
+  double x = x0, y = y0;
+  if (y0 > b.y_max || y0 < b.y_min) {
+    y = y0 > b.y_max ? b.y_max : b.y_min;
+    x = x0 - (y0 - y) / slope;
   }
   if (x > b.x_max || x < b.x_min) {
     x = x >= b.x_min ? b.x_max : b.x_min;
-    y = y1 - (x1 - x) * slope;
+    y = y0 - (x0 - x) * slope;
     if (!(y >= b.y_min && y <= b.y_max)) {
       entry = corner_of(b, x, y);
       return false;
@@ -68,12 +112,12 @@ int clip_segment(const view_box& b, double x1, double y1, double x2, double y2, 
   int result = (in1 && in2) ? 2 : 1;
   if (in1) {
     q[0] = q[1] = {x1, y1};
-  } else if (!entry_point(b, x1, y1, dx, dy, q[0], q[1])) {
+  } else if (!entry_point(b, x1, y1, x2, y2, dx, dy, q[0], q[1])) {
     result = 0;
   }
   if (in2) {
     q[2] = q[3] = {x2, y2};
-  } else if (!entry_point(b, x2, y2, dx, dy, q[3], q[2])) {
+  } else if (!entry_point(b, x2, y2, x1, y1, dx, dy, q[3], q[2])) {
     result = 0;
   }
   return result;

@@ -85,10 +85,17 @@ int read_point(double& x, double& y) {
   return read_point_list(x, y);
 }
 
+// While only parsing, the expression's syntax alone is checked: an element,
+// a user function or a string function gives no string then, so its type is
+// known only when the statement runs.
 int read_string(char (&out)[shape_text_size]) {
   if (graph_expect_equals() < 0) return -err_missing_sign;
   const int type = evaluate_expression_release_temps(2);
   if (type < 0) return type;
+  if (only_parsing()) {
+    out[0] = 0;
+    return 0;
+  }
   if (type != ITEM_STRING) return report_error(err_invalid_type_expecting_string);
   // At most 31 bytes, never half a character.
   const std::size_t n = text_cut(std::string_view(string_accumulator, static_cast<std::size_t>(string_accumulator_length)),
@@ -691,12 +698,17 @@ int change_value(int w, change_target& target, point_array_name& polypoints, int
         if (v == 1) shapes.clickable_shapes_exist = 1;
       }
       return 0;
+    // The pair takes effect once both are read (see stmt_changeshape); each
+    // finds the shape again after its value, as every keyword does.
     case CW_POLYPOINTS:
-      return read_polypoints(polypoints);
+      if ((r = read_polypoints(polypoints)) < 0) return r;
+      target.get();
+      return 0;
     case CW_POLYCOUNT:
       if ((r = read_integer(err_invalid_value_for_changeshape_parameter, 2, shape_polycount_max, true, v)) < 0)
         return r;
       polycount = static_cast<int>(v);
+      target.get();
       return 0;
     default: return report_error(err_invalid_changeshape_function);
   }
@@ -730,13 +742,9 @@ int stmt_changeshape() {
     if (w < 0) return w;
     if (w == graph_list_end) break;
     int r = change_value(w, target, polypoints, polycount);
-    if (r >= 0 && target.gone) r = report_error(target.gone);
-    if (r < 0) {
-      if (changed && graph_window_is_open()) graph_mark_changed();
-      return r;
-    }
-    changed = changed || target.index >= 0 || target.head >= 0;
-    if (polypoints.given() && polycount >= 0) {
+    if (r >= 0 && polypoints.given() && polycount >= 0) {
+      // The pair is complete: the record is found again (POLYCOUNT's value
+      // may have deleted the shape or ended the graph) and takes the points.
       shape_record* rec = target.get();
       if (rec && has_point_list(*rec)) {
         // A rectangle keeps at least its four corners.
@@ -750,6 +758,12 @@ int stmt_changeshape() {
       polypoints = point_array_name{};
       polycount = -1;
     }
+    if (r >= 0 && target.gone) r = report_error(target.gone);
+    if (r < 0) {
+      if (changed && graph_window_is_open()) graph_mark_changed();
+      return r;
+    }
+    changed = changed || target.index >= 0 || target.head >= 0;
   }
   if (only_parsing() || target.head < 0) return 0;
   graph_mark_changed();

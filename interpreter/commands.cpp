@@ -35,6 +35,11 @@ int run_or_load() {
   }
   scan_line typed;  // the typed line, kept across the run a command starts
   int result = 0;
+  // The typed line's part ends here: the program is loaded and started as
+  // the Run button starts it, so clearing the variables for it leaves the
+  // texts of the graph a finished run left open (a pre-scan that refuses the
+  // program keeps that graph as it was); the program's start closes it.
+  program_running = 0;
   if (type == ITEM_STRING) {
     std::string path = path_from_program_text(std::string_view(string_accumulator,
                                                                static_cast<std::size_t>(string_accumulator_length)));

@@ -110,4 +110,54 @@ TEST(GraphPrograms, RenderAsTheyExpect) {
   install_frontend_port(nullptr);
 }
 
+// CHANGESHAPE's POLYPOINTS and POLYCOUNT pair, whose value calls a function
+// that ends the graph, ends and opens it again, or deletes the shape, stops
+// with the error every other keyword gives then (in either order of the pair).
+TEST(GraphPrograms, ChangeShapePointPairFindsItsShapeAgain) {
+  struct pair_case {
+    const char* pair;
+    const char* body;
+    const char* error;
+  };
+  const pair_case cases[] = {
+      {"polypoints=o(), polycount=f(3)", "GRAPH END", "ERROR - Graph not active."},
+      {"polycount=f(3), polypoints=o()", "GRAPH END", "ERROR - Graph not active."},
+      {"polypoints=o(), polycount=f(3)", "GRAPH END : GRAPH", "ERROR - Missing or Invalid Shape-ID."},
+      {"polypoints=o(), polycount=f(3)", "DELETESHAPE LASTSHAPEID", "ERROR - Missing or Invalid Shape-ID."},
+      {"polycount=f(3), polypoints=o()", "DELETESHAPE LASTSHAPEID", "ERROR - Missing or Invalid Shape-ID."},
+  };
+  ScriptedPort port;
+  install_frontend_port(&port);
+  size_settings_reset_current();
+  ASSERT_EQ(host_init(), 0);
+  const std::uint32_t saved_console = console_mode;
+  console_mode = 0;
+  const fs::path program = fs::path(testing::TempDir()) / "changeshape_point_pair.bas";
+  const bool saved_off = memo.off;
+  for (const bool off : {false, true}) {
+    memo_switch_off(off);
+    for (const pair_case& c : cases) {
+      SCOPED_TRACE(std::string(c.pair) + " / " + c.body + (off ? " (memos off)" : ""));
+      std::ofstream(program) << "GRAPH width=7.5, height=10, hscale=1, vscale=1, hoffset=0, voffset=0\n"
+                                "DIM o(3, 2)\n"
+                                "o(0, 0) = 1 : o(0, 1) = 1 : o(1, 0) = 5 : o(1, 1) = 1 : o(2, 0) = 3 : o(2, 1) = 5\n"
+                                "DEF f(x) = GOSUB 100\n"
+                                "SHAPE polypoints=o(), polycount=2, polyline\n"
+                                "CHANGESHAPE LASTSHAPEID, "
+                             << c.pair << "\nPRINT \"not reached\"\nEND\n100 " << c.body << "\nRETURN 3\n";
+      FakeGraphHost host;
+      port.output.clear();
+      ASSERT_EQ(host_run_program_file(program.string(), false), 0) << port.output;
+      EXPECT_NE(port.output.find(c.error), std::string::npos) << port.output;
+      EXPECT_EQ(port.output.find("not reached"), std::string::npos) << port.output;
+      graph_window_destroy();
+    }
+  }
+  memo_switch_off(saved_off);
+  fs::remove(program);
+  console_mode = saved_console;
+  interpreter_reset();
+  install_frontend_port(nullptr);
+}
+
 }  // namespace

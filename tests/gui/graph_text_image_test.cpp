@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "frontend/qt/draw/qt_draw_device.h"
 #include "frontend/qt/draw/qt_font_engine.h"
@@ -192,8 +194,9 @@ TEST_F(GraphTextImage, NonAsciiTextDrawsTheSameInUtf8AndInWindows1252) {
 
 // A graph left open by a finished run stays as it was, texts included (one
 // drawn from a variable, one from a literal, an axis title), when the next
-// Run clears the variables and then refuses its program: the window closes
-// only when a program starts.
+// run clears the variables and then refuses its program: the window closes
+// only when a program starts. The Run button and a typed RUN (in the
+// window's command box and as console mode types it) agree.
 TEST_F(GraphTextImage, TextsStayWhenTheNextRunIsRefused) {
   const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "texts_after_refused_run";
   std::filesystem::create_directories(folder);
@@ -210,22 +213,32 @@ TEST_F(GraphTextImage, TextsStayWhenTheNextRunIsRefused) {
     EXPECT_EQ(graph_render(dev, output_jpeg, 0, 0, 577, 577, 96, 96), 0) << port.output;
     return dev.image().copy();
   };
-  ASSERT_EQ(host_run_program_file(drawn.string(), false), 0) << port.output;
-  ASSERT_EQ(graph_window_is_open(), 1);
-  const QImage before = render();
-  port.output.clear();
-  host_run_program_file(refused.string(), false);
-  EXPECT_NE(port.output.find("Program has errors - can't run."), std::string::npos) << port.output;
-  ASSERT_EQ(graph_window_is_open(), 1);
-  const QImage after = render();
-  int red_before = 0;
-  for (int y = 0; y < before.height(); ++y)
-    for (int x = 0; x < before.width(); ++x) {
-      const QRgb c = before.pixel(x, y);
-      red_before += red(draw_rgb(qRed(c), qGreen(c), qBlue(c)));
-    }
-  EXPECT_GT(red_before, 200);  // both texts were drawn
-  EXPECT_TRUE(before == after) << "the graph changed";
+  const std::string typed_run = "run \"" + refused.string() + "\"";
+  const std::pair<const char*, std::function<void()>> roads[] = {
+      {"Run button", [&] { host_run_program_file(refused.string(), false); }},
+      {"command box", [&] { host_run_command_line(typed_run); }},
+      {"typed line", [&] { host_run_typed_line(typed_run); }},
+  };
+  for (const auto& [road, run_refused] : roads) {
+    SCOPED_TRACE(road);
+    port.output.clear();
+    ASSERT_EQ(host_run_program_file(drawn.string(), false), 0) << port.output;
+    ASSERT_EQ(graph_window_is_open(), 1);
+    const QImage before = render();
+    port.output.clear();
+    run_refused();
+    EXPECT_NE(port.output.find("Program has errors - can't run."), std::string::npos) << port.output;
+    ASSERT_EQ(graph_window_is_open(), 1);
+    const QImage after = render();
+    int red_before = 0;
+    for (int y = 0; y < before.height(); ++y)
+      for (int x = 0; x < before.width(); ++x) {
+        const QRgb c = before.pixel(x, y);
+        red_before += red(draw_rgb(qRed(c), qGreen(c), qBlue(c)));
+      }
+    EXPECT_GT(red_before, 200);  // both texts were drawn
+    EXPECT_TRUE(before == after) << "the graph changed";
+  }
   std::filesystem::remove_all(folder);
 }
 

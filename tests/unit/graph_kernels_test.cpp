@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,108 @@ TEST(GraphClip, SegmentTable) {
       EXPECT_EQ(q[i].x, c.q[i].x) << c.x1 << "," << c.y1 << " q" << i;
       EXPECT_EQ(q[i].y, c.q[i].y) << c.x1 << "," << c.y1 << " q" << i;
     }
+  }
+}
+
+// The entry point as every line within the range of the view has always
+// been clipped: the formula straight from the outside end. Lines within that
+// range must keep exactly these points (their pixels).
+bool formula_entry(const view_box& b, double x1, double y1, double dx, double dy, graph_point& entry) {
+  const graph_point corner{x1 >= b.x_mid ? b.x_max : b.x_min, y1 >= b.y_mid ? b.y_max : b.y_min};
+  if (dx == 0) {
+    entry = {(x1 > b.x_min && x1 < b.x_max) ? x1 : corner.x, corner.y};
+    return true;
+  }
+  if (dy == 0) {
+    entry = {corner.x, (y1 > b.y_min && y1 < b.y_max) ? y1 : corner.y};
+    return true;
+  }
+  const double slope = dy / dx;
+  double x = x1, y = y1;
+  if (y1 > b.y_max || y1 < b.y_min) {
+    y = y1 > b.y_max ? b.y_max : b.y_min;
+    x = x1 - (y1 - y) / slope;
+  }
+  if (x > b.x_max || x < b.x_min) {
+    x = x >= b.x_min ? b.x_max : b.x_min;
+    y = y1 - (x1 - x) * slope;
+    if (!(y >= b.y_min && y <= b.y_max)) {
+      entry = {x >= b.x_mid ? b.x_max : b.x_min, y >= b.y_mid ? b.y_max : b.y_min};
+      return false;
+    }
+  }
+  entry = {x, y};
+  return true;
+}
+
+TEST(GraphClip, LinesWithinRangeKeepTheirPoints) {
+  view_box boxes[3];
+  boxes[0] = test_box();
+  boxes[1] = {-3.75, 11.25, -4.5, 15.5, 3.75, 5.5};  // an off-centre z box
+  boxes[2] = {1e5, 1e5 + 0.002, -7e-3, -6e-3, 1e5 + 0.001, -6.5e-3};
+  // Box sizes out to the far side of the range (ends within 2^20 box sizes).
+  const double spans[] = {0.5, 3, 40, 1e3, 2e5, 4e5};
+  std::uint64_t seed = 0x9e3779b97f4a7c15u;
+  auto next = [&seed] {  // a fixed sequence in [-1, 1)
+    seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+    return static_cast<double>(seed >> 11) / 4503599627370496.0 - 1;
+  };
+  int clipped = 0;
+  for (const view_box& b : boxes) {
+    const double w = b.x_max - b.x_min, h = b.y_max - b.y_min;
+    for (const double span : spans) {
+      for (int i = 0; i < 2000; ++i) {
+        // Most lines pass through a point of the box; every fifth goes anywhere.
+        const double x1 = b.x_mid + next() * span * w, y1 = b.y_mid + next() * span * h;
+        const double ix = b.x_mid + next() * w / 2, iy = b.y_mid + next() * h / 2, k = 1.05 + next();
+        double x2 = i % 5 ? ix + (ix - x1) * k : b.x_mid + next() * span * w;
+        double y2 = i % 5 ? iy + (iy - y1) * k : b.y_mid + next() * span * h;
+        if (i % 7 == 0) x2 = x1;  // vertical and horizontal lines too
+        if (i % 11 == 0) y2 = y1;
+        graph_point q[4];
+        const int result = clip_segment(b, x1, y1, x2, y2, q);
+        if (result != 1) continue;  // inside, or rejected before any entry point
+        ++clipped;
+        const double dx = x2 / 2 - x1 / 2, dy = y2 / 2 - y1 / 2;
+        const bool in1 = x1 >= b.x_min && x1 <= b.x_max && y1 >= b.y_min && y1 <= b.y_max;
+        const bool in2 = x2 >= b.x_min && x2 <= b.x_max && y2 >= b.y_min && y2 <= b.y_max;
+        graph_point e1{x1, y1}, e2{x2, y2};
+        if (!in1) formula_entry(b, x1, y1, dx, dy, e1);
+        if (!in2) formula_entry(b, x2, y2, dx, dy, e2);
+        ASSERT_EQ(q[1], e1) << x1 << "," << y1 << " " << x2 << "," << y2;
+        ASSERT_EQ(q[2], e2) << x1 << "," << y1 << " " << x2 << "," << y2;
+      }
+    }
+  }
+  EXPECT_GT(clipped, 20000);
+}
+
+TEST(GraphClip, FarEndsKeepTheVisiblePart) {
+  // Ends far beyond the view: the visible part is where the line crosses the
+  // box, not where cancelling the far ends' large terms leaves it.
+  struct far_case {
+    double x1, y1, x2, y2;
+    int result;
+    graph_point entry, exit;  // q1, q2 (near enough)
+  };
+  const far_case cases[] = {
+      {-1e300, -1e300, 1e300, 1e300, 1, {-10, -10}, {10, 10}},      // the diagonal
+      {-1e308, -1e308, 1e308, 1e308, 1, {-10, -10}, {10, 10}},      // the largest ends
+      {1e308, -1e308, -1e308, 1e308, 1, {10, -10}, {-10, 10}},
+      {-1e20, -1e20, 5, 7, 1, {-10, -8}, {5, 7}},                    // one end inside
+      {0, -1e300, 1, 1e300, 1, {0.5, -10}, {0.5, 10}},              // nearly vertical
+      {-1e15, -1e15 + 19, 1e15, 1e15 + 19, 1, {-10, 9}, {-9, 10}},  // cuts a corner
+      {-4e15, 1e15 + 2, 4e15, -1e15 + 2, 1, {-10, 4.5}, {10, -0.5}},
+      {-1e15, -1e15 + 21, 1e15, 1e15 + 21, 0, {-10, 10}, {-10, 10}},  // passes beside the corner
+      {-1e300, 0, 1e300, 1e300, 0, {-10, 10}, {-10, 10}},  // passes far above
+  };
+  for (const far_case& c : cases) {
+    graph_point q[4];
+    EXPECT_EQ(clip_segment(test_box(), c.x1, c.y1, c.x2, c.y2, q), c.result) << c.x1 << "," << c.y1;
+    EXPECT_NEAR(q[1].x, c.entry.x, 1e-9) << c.x1 << "," << c.y1;
+    EXPECT_NEAR(q[1].y, c.entry.y, 1e-9) << c.x1 << "," << c.y1;
+    EXPECT_NEAR(q[2].x, c.exit.x, 1e-9) << c.x1 << "," << c.y1;
+    EXPECT_NEAR(q[2].y, c.exit.y, 1e-9) << c.x1 << "," << c.y1;
   }
 }
 
