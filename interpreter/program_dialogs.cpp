@@ -74,13 +74,14 @@ int stop_run_killed(DialogPort& dialogs) {
 }
 
 // Waits until the open modeless dialog closes, keeping the main window alive
-// (Kill enabled, the command box disabled). The dialog's answer, or the
-// negative code of error 106 after Kill.
+// (Kill enabled, the command box disabled: again after every event, so that
+// no road the user takes meanwhile leaves it open for a line nothing would
+// run). The dialog's answer, or the negative code of error 106 after Kill.
 int wait_for_modeless_dialog(DialogPort& dialogs) {
   FrontendPort& port = frontend_port();
   set_waiting_for_dialog(true);
-  controls_show_busy();
   for (;;) {
+    controls_show_busy();
     int answer = dialogs.modeless_result();
     if (answer != dialog_still_open) {
       set_waiting_for_dialog(false);
