@@ -474,8 +474,10 @@ int form_statement(bool update) {
   // A list that stops at a ";" (or before the one that ended a first item
   // that is no title) leaves text no statement takes: refused before the
   // form opens, as the statement loop would refuse it after.
-  if ((list_before_semicolon && !statement_ends_here()) || skip_blanks() == ';')
+  if ((list_before_semicolon && !statement_ends_here()) || skip_blanks() == ';') {
+    temp_strings_used = temp_level;
     return report_error_here(err_invalid_expression);
+  }
   if (!executing) return 0;
   const char* resume = scan_pointer;
   int result = run_input_form(request, what, false, 0);
