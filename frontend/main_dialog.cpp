@@ -159,6 +159,10 @@ void MainDialog::init(bool autorun) {
   install_frontend_port(this);
   install_working_folder_ui(this);
   installed_ = true;
+  // Until a program runs or loads, CHAIN, APPEND, INCLUDE and programdir$
+  // go by the interpreter's own folder, as in console mode.
+  program_folder = interpreter_folder;
+  path_trim_trailing(program_folder);
   show_paths();
   update_log_widgets();
   run_host_.create();
@@ -334,6 +338,15 @@ void MainDialog::run_step_road() {
     controls_.enable(IDC_COMMAND, false);
     return;
   }
+  if (host_dialog_waiting()) {
+    // The pause comes once the program's message box or list is answered;
+    // until then the command box takes no line (nothing would run it).
+    controls_.set_text(IDC_RUN, "Continue");
+    controls_.set_text(IDC_RUN_STEP, "Step");
+    controls_.set_text(IDC_COMMAND_LABEL, "Stepping -- Command:");
+    controls_.enable(IDC_COMMAND, false);
+    return;
+  }
   controls_.enable(IDC_RUN, true);
   controls_.enable(IDC_CLEAR_SCREEN, true);
   controls_.enable(IDC_COMMAND, true);
@@ -346,6 +359,10 @@ void MainDialog::run_step_road() {
 
 void MainDialog::typed_line() {
   output_flush_on_return flush{*this};
+  // A run that is neither paused nor waiting for INPUT has no place for a
+  // line (a step asked for has not begun its pause yet): the line stays in
+  // the box, untaken, for Enter once the pause has come.
+  if (host_is_busy() && !host_stepping() && !host_input_waiting()) return;
   command_history.browse_pos = command_history.size;
   std::string line = strip_crlf(controls_.text(IDC_COMMAND));
   if (line.size() > typed_line_max) line.resize(typed_line_max);
@@ -361,7 +378,6 @@ void MainDialog::typed_line() {
     host_queue_stepping_command(line);
     return;
   }
-  if (host_is_busy()) return;  // a line typed during a free run has nothing to join
   if (log_open() < 0) {
     run_finished();
     return;
@@ -383,6 +399,12 @@ void MainDialog::exit_road() {
   log_close();
   reg_save_settings();
   controls_.end_dialog();
+}
+
+void MainDialog::exit_road_signalled() {
+  if (exiting_) return;  // Exit's own road is on (its message box waits for its click)
+  settings_install_teller([](const std::string& text) { std::fprintf(stderr, "tovarelle: %s\n", text.c_str()); });
+  exit_road();
 }
 
 bool MainDialog::key_typed(unsigned char key) {
@@ -515,6 +537,9 @@ void MainDialog::set_control_text(int control, std::string_view text) {
 }
 
 void MainDialog::enable_control(int control, bool enabled) {
+  // The log file's field and its Browse button are enabled only while
+  // "Create Log File:" is ticked, whoever asks (INKEY$ gives back all it took).
+  if (control == IDC_LOG_FILE || control == IDC_BROWSE_LOG) enabled = enabled && create_log_file != 0;
   controls_.enable(control, enabled);
   if (control == IDC_COMMAND) controls_.set_reply_colour(host_input_waiting());
 }

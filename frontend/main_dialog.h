@@ -94,6 +94,10 @@ class MainDialog final : public FrontendPort, public WorkingFolderUi {
   // Up (-1) or Down (+1) in an edit with a recent list; true when the field changed.
   bool browse_recent(int control, int direction);
   void exit_road();
+  // The Exit road for an end the system asked for (SIGTERM, SIGINT, SIGHUP):
+  // nobody may be there to click a message box, so a failure to save the
+  // settings is written to standard error and the process ends.
+  void exit_road_signalled();
   bool exiting() const { return exiting_; }
   // A key typed while INKEY$ waits; true when it was taken.
   bool key_typed(unsigned char key);

@@ -137,6 +137,7 @@ bool host_input_waiting() { return input_waiting != 0; }
 bool host_stepping() { return step_mode != 0; }
 bool host_key_waiting() { return key_waiting != 0; }
 bool host_computing() { return computing_busy != 0; }
+bool host_dialog_waiting() { return messagebox_active != 0; }
 
 void interpreter_reset() {
   reset_run_flags();

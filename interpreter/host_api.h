@@ -50,6 +50,7 @@ bool host_input_waiting();    // INPUT waits for its reply
 bool host_stepping();         // the statement loop waits for Step or Continue
 bool host_key_waiting();      // INKEY$ waits for a key
 bool host_computing();        // a long computation is pumping events
+bool host_dialog_waiting();   // a program's message box or selection list waits for its answer
 
 // Puts the interpreter back to its state after host_init: no program, no
 // variables, no open files, every flag cleared. For a new run host and for

@@ -74,13 +74,14 @@ int stop_run_killed(DialogPort& dialogs) {
 }
 
 // Waits until the open modeless dialog closes, keeping the main window alive
-// (Kill enabled, the command box disabled). The dialog's answer, or the
-// negative code of error 106 after Kill.
+// (Kill enabled, the command box disabled: again after every event, so that
+// no road the user takes meanwhile leaves it open for a line nothing would
+// run). The dialog's answer, or the negative code of error 106 after Kill.
 int wait_for_modeless_dialog(DialogPort& dialogs) {
   FrontendPort& port = frontend_port();
   set_waiting_for_dialog(true);
-  controls_show_busy();
   for (;;) {
+    controls_show_busy();
     int answer = dialogs.modeless_result();
     if (answer != dialog_still_open) {
       set_waiting_for_dialog(false);
@@ -397,7 +398,23 @@ bool statement_has_title() {
   return false;
 }
 
+// True when the text from..to gives no string whatever runs meanwhile: it
+// holds no string literal or string name, no call and no subscripts (what a
+// function or an element gives shows only when it runs) and no indirect
+// name. Such a text also runs no code of the program when scanned again.
+bool surely_no_string(const char* from, const char* to) {
+  for (const char* p = from; p < to; ++p)
+    if (*p == '"' || *p == '$' || *p == '(' || *p == '@') return false;
+  return true;
+}
+
 // INPUTDIALOG / UPDATEDIALOG [title;] variable, ... (one to six).
+// Only a string before ";" is a title. When the first item surely is no
+// string, the statement is read as the list it then is, at load as well as
+// at run time, and is refused at the ";" it cannot have (the program does
+// not load). When only running it shows that the item is no string, the
+// statement is refused there, the item evaluated once. Either way no form
+// opens.
 int form_statement(bool update) {
   const char* what = update ? "UPDATEDIALOG" : "INPUTDIALOG";
   if (console_mode) {
@@ -407,17 +424,26 @@ int form_statement(bool update) {
   form_request request;
   request.update = update;
   const bool executing = !no_execute && !prescan_mode;
+  bool list_before_semicolon = false;  // the list must end where the ";" stands
   if (statement_has_title()) {
     const char* at = scan_pointer;
     int type = evaluate_expression(2);
     if (type < 0) return type;
-    // While only parsing, functions give no value: any expression can be the title.
     const bool ends_title = scan_pointer > at && scan_pointer[-1] == ';';
-    if (ends_title && executing && type == ITEM_STRING)
+    if (!ends_title) {
+      scan_pointer = at;  // not a title: the list starts here
+    } else if (executing && type == ITEM_STRING) {
       request.title = cut(std::string_view(string_accumulator, static_cast<std::size_t>(string_accumulator_length)),
                           program_dialog_text_max);
-    else if (!ends_title || executing)
-      scan_pointer = at;  // not a title: the list starts here
+    } else if (surely_no_string(at, scan_pointer - 1)) {
+      scan_pointer = at;
+      list_before_semicolon = true;
+    } else if (executing) {
+      --scan_pointer;  // at the ";"
+      return report_error_here(err_invalid_expression);
+    }
+    // While only parsing, a function or an element gives no value: the
+    // title may be a string, and the list starts behind the ";".
   }
   std::uint32_t temp_level = temp_strings_used;
   for (;;) {
@@ -444,6 +470,13 @@ int form_statement(bool update) {
   if (request.items.empty()) {
     error_column = static_cast<int>(scan_column());
     return report_error(err_form_target);
+  }
+  // A list that stops at a ";" (or before the one that ended a first item
+  // that is no title) leaves text no statement takes: refused before the
+  // form opens, as the statement loop would refuse it after.
+  if ((list_before_semicolon && !statement_ends_here()) || skip_blanks() == ';') {
+    temp_strings_used = temp_level;
+    return report_error_here(err_invalid_expression);
   }
   if (!executing) return 0;
   const char* resume = scan_pointer;

@@ -65,7 +65,7 @@ int desktop_main(int argc, char** argv) {
     install_graph_host_port(&graph_host);
     install_qt_graph_export_port();
     // SIGTERM, SIGINT and SIGHUP take the Exit road from the event loop.
-    EndSignals end_signals([window] { window->logic().exit_road(); });
+    EndSignals end_signals([window] { window->logic().exit_road_signalled(); });
     window->show();
     window->start(autorun_pending != 0);
     autorun_pending = 0;

@@ -1,6 +1,8 @@
 // SIGTERM, SIGINT and SIGHUP to the desktop: the process ends as Exit ends
-// it (the run stopped, the log closed, the settings saved). The handler only
-// writes a byte to a pipe; the event loop reads it and takes the Exit road.
+// it (the run stopped, the log closed, the settings saved; a failure to save
+// them is written to standard error, where Exit shows a message box). The
+// handler only writes a byte to a pipe; the event loop reads it and takes
+// the Exit road.
 #pragma once
 #include <QObject>
 #include <functional>

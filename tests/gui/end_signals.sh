@@ -41,5 +41,33 @@ BAS
   grep -q "^SrcPgmName=s:loop_$signal.bas$" "$settings" || fail "$signal: settings not saved: $(cat "$settings")"
   grep -q "running until the signal" "$work/run.log" || fail "$signal: the log lacks the printed line: $(cat "$work/run.log")"
 done
+
+# The settings cannot be saved (their folder was removed while the program
+# ran): the failure is written to standard error and the process ends all the
+# same, with no message box waiting for a click that never comes.
+rm -rf "$XDG_CONFIG_HOME" "$work"/*.bas "$work/started.txt"
+mkdir -p "$(dirname "$settings")"
+printf 'CreateLogFile=n:0\n' >"$settings"
+printf 'open "output", 1, "%s" : print #1, "started" : close 1\nwhile 1\nwend\n' "$work/started.txt" >"$work/unsaved.bas"
+env --default-signal=INT,TERM,HUP "$exe" "$work/unsaved.bas" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+pid=$!
+for _ in $(seq 1200); do [ -s "$work/started.txt" ] && break; sleep 0.05; done
+if [ -s "$work/started.txt" ]; then
+  rm -rf "$(dirname "$settings")"
+  kill -s TERM $pid
+  ended=0
+  for _ in $(seq 1200); do kill -0 $pid 2>/dev/null || { ended=1; break; }; sleep 0.05; done
+  if [ $ended -eq 0 ]; then
+    fail "unsaved settings: the desktop did not end within 60 s"
+    kill -KILL $pid
+  fi
+  wait $pid
+  grep -q "The settings could not be saved" "$work/stderr.txt" ||
+    fail "unsaved settings: no word on standard error: $(cat "$work/stderr.txt")"
+else
+  fail "unsaved settings: the program did not start: $(cat "$work/stdout.txt" "$work/stderr.txt")"
+  kill -KILL $pid
+fi
+
 [ $failures -eq 0 ] && echo "end signals: passed"
 exit $((failures > 0))

@@ -33,6 +33,7 @@
 #include "frontend/output_buffer.h"
 #include "session/paths.h"
 #include "frontend/qt/customize_dialog.h"
+#include "frontend/qt/dialogs/qt_dialog_port.h"
 #include "frontend/qt/field_edit.h"
 #include "frontend/qt/help_dialog.h"
 #include "frontend/qt/main_window.h"
@@ -290,6 +291,47 @@ TEST_F(MainWindowTest, PrintHeavyProgramShowsAndLogsWhatTheConsolePrints) {
   ASSERT_LE(box.size(), expected.size());
   EXPECT_EQ(expected.compare(expected.size() - box.size(), box.size(), box), 0) << box.substr(0, 200);
   EXPECT_EQ(expected[expected.size() - box.size() - 1], '\n');
+}
+
+// Run/Step while a program's message box waits: the command box stays
+// disabled (keys typed at it go nowhere) until the pause that follows the
+// answer; a line typed in that pause runs before the next statement.
+TEST_F(MainWindowTest, RunStepDuringAMessageBoxKeepsTheCommandBoxShut) {
+  install_qt_dialogs(window.get());
+  use_program("gui_box.bas", "r = messagebox(\"Kill me\", \"A\", \"B\")\nprint \"answer\"; r\n");
+  int stage = 0;
+  when([] { return host_dialog_waiting(); }, [&] {
+    stage = 1;
+    button(IDC_RUN_STEP)->click();
+    EXPECT_FALSE(edit(IDC_COMMAND)->isEnabled());
+    EXPECT_EQ(label(), "Stepping -- Command:");
+    type_line("print \"lost line\"");
+    QApplication::processEvents();
+    EXPECT_FALSE(edit(IDC_COMMAND)->isEnabled());
+    QPushButton* a = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (QPushButton* b : top->findChildren<QPushButton*>())
+        if (top != window.get() && b->text() == "A") a = b;
+    ASSERT_NE(a, nullptr);
+    a->click();
+    when([&] { return host_stepping() && edit(IDC_COMMAND)->isEnabled(); }, [&] {
+      stage = 2;
+      type_line("print \"typed line ran\"");
+      when([&] { return output().find("typed line ran\n") != std::string::npos; }, [&] {
+        stage = 3;
+        button(IDC_RUN)->click();  // Continue
+      });
+    });
+  });
+  button(IDC_RUN)->click();
+  install_qt_dialogs(nullptr);
+  EXPECT_EQ(stage, 3);
+  const std::string text = output();
+  EXPECT_EQ(text.find("lost line"), std::string::npos) << text;
+  const std::size_t ran = text.find("typed line ran\n");
+  ASSERT_NE(ran, std::string::npos) << text;
+  EXPECT_LT(ran, text.find("\nanswer"));
+  expect_idle();
 }
 
 TEST_F(MainWindowTest, ExitSavesTheSettingsAndClosesTheWindow) {

@@ -25,6 +25,7 @@
 #include "frontend/startup.h"
 #include "interpreter/host_api.h"
 #include "interpreter/run_state.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace {
 
@@ -633,6 +634,111 @@ TEST_F(DialogStateTest, PumpsOncePerTimeSliceAndBeforeEveryWait) {
   for (std::size_t k = 1; k < free_pumps.size(); ++k)
     EXPECT_GE(free_pumps[k] - free_pumps[k - 1], slice) << "pump " << k;
   EXPECT_LE(free_pumps.size(), fake_now / slice + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Before anything has run or loaded, programdir$ (CHAIN's, APPEND's and
+// INCLUDE's base) is the interpreter's folder, as in console mode.
+TEST_F(DialogStateTest, ProgramFolderIsTheInterpreterFolderUntilAProgramRuns) {
+  const std::string saved = interpreter_folder;
+  dialog.reset();
+  interpreter_folder = "/opt/tovarelle/bin/";
+  program_folder.clear();
+  dialog = std::make_unique<MainDialog>(controls);
+  dialog->init(false);
+  interpreter_folder = saved;
+  controls.output.clear();
+  type_into(controls, *dialog, "print \"[\" + programdir$ + \"]\"");
+  EXPECT_NE(controls.output.find("[/opt/tovarelle/bin]\n"), std::string::npos) << controls.output;
+  use_program("where.bas", "print \"<\" + programdir$ + \">\"\n");
+  controls.output.clear();
+  dialog->command(IDC_RUN);
+  EXPECT_NE(controls.output.find("<" + folder + ">"), std::string::npos) << controls.output;
+}
+
+// INKEY$ gives back the controls it took as they were: the log file's field
+// and its Browse button stay disabled while "Create Log File:" is unticked.
+TEST_F(DialogStateTest, InkeyLeavesTheLogFieldAsTheTickHasIt) {
+  use_program("key.bas", "k$ = inkey$\nprint \"key \"; k$\n");
+  for (const bool ticked : {false, true}) {
+    SCOPED_TRACE(ticked ? "ticked" : "unticked");
+    controls.checks[IDC_CREATE_LOG] = ticked;
+    log_file_path = folder;
+    log_file_name = "inkey.log";
+    dialog->command(IDC_CREATE_LOG);
+    EXPECT_EQ(controls.enabled[IDC_LOG_FILE], ticked);
+    bool seen_wait = false;
+    controls.on_pump = [&] {
+      if (!host_key_waiting() || seen_wait) return;
+      seen_wait = true;
+      EXPECT_FALSE(controls.enabled[IDC_LOG_FILE]);
+      EXPECT_FALSE(controls.enabled[IDC_BROWSE_LOG]);
+      EXPECT_FALSE(controls.enabled[IDC_CREATE_LOG]);
+      dialog->key_typed('x');
+    };
+    controls.output.clear();
+    dialog->command(IDC_RUN);
+    controls.on_pump = nullptr;
+    EXPECT_TRUE(seen_wait);
+    EXPECT_NE(controls.output.find("key x"), std::string::npos) << controls.output;
+    EXPECT_EQ(controls.enabled[IDC_LOG_FILE], ticked);
+    EXPECT_EQ(controls.enabled[IDC_BROWSE_LOG], ticked);
+    EXPECT_TRUE(controls.enabled[IDC_CREATE_LOG]);
+    EXPECT_TRUE(controls.enabled[IDC_WORKING_DIR]);
+  }
+  controls.checks[IDC_CREATE_LOG] = false;
+  dialog->command(IDC_CREATE_LOG);
+  log_close();
+  std::remove((folder + "/inkey.log").c_str());
+}
+
+// Run/Step while a program's message box waits: the command box stays
+// disabled until the pause that follows the answer, so no line is typed
+// that nothing would run; a line entered while a run has no place for it
+// stays in the box, untaken, and runs when Enter is pressed in the pause.
+TEST_F(DialogStateTest, RunStepDuringAMessageBoxKeepsTheCommandBoxShut) {
+  ScriptedDialogs dialogs;
+  install_dialog_port(&dialogs);
+  dialogs.modeless_answer = 1;
+  dialogs.modeless_polls = 1000000;  // open until the test answers it
+  use_program("box.bas", "r = messagebox(\"Kill me\", \"A\", \"B\")\nprint \"answer\"; r\n");
+  int stage = 0;
+  bool box_opened_in_wait = false;
+  controls.on_pump = [&] {
+    if (stage == 0 && host_dialog_waiting()) {
+      stage = 1;
+      dialog->command(IDC_RUN_STEP);
+      EXPECT_FALSE(controls.enabled[IDC_COMMAND]);
+      EXPECT_EQ(controls.texts[IDC_COMMAND_LABEL], "Stepping -- Command:");
+      controls.texts[IDC_COMMAND] = "print \"typed line ran\"";
+      dialog->typed_line();  // Enter, were the box open
+      EXPECT_EQ(controls.texts[IDC_COMMAND], "print \"typed line ran\"");
+      EXPECT_EQ(controls.output.find("typed line ran"), std::string::npos) << controls.output;
+    } else if (stage == 1 && host_dialog_waiting()) {
+      if (controls.enabled[IDC_COMMAND]) box_opened_in_wait = true;
+      stage = 2;
+      dialogs.modeless_polls = 0;  // A is clicked
+      dialogs.polls = 0;
+    } else if (stage == 2 && host_stepping() && controls.enabled[IDC_COMMAND]) {
+      stage = 3;
+      dialog->typed_line();  // Enter in the pause: the line in the box runs
+    } else if (stage == 3 && controls.output.find("typed line ran") != std::string::npos) {
+      stage = 4;
+      dialog->command(IDC_RUN);  // Continue
+    }
+  };
+  dialog->command(IDC_RUN);
+  controls.on_pump = nullptr;
+  install_dialog_port(nullptr);
+  EXPECT_EQ(stage, 4) << controls.output;
+  EXPECT_FALSE(box_opened_in_wait);
+  const std::size_t ran = controls.output.find("typed line ran");
+  ASSERT_NE(ran, std::string::npos) << controls.output;
+  EXPECT_LT(ran, controls.output.find("\nanswer"));  // the printed line, not the paused statement shown
+  EXPECT_EQ(controls.state(), idle_state);
 }
 
 }  // namespace

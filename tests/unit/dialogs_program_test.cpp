@@ -664,6 +664,62 @@ TEST_F(DialogsTest, TitleIsAStringExpression) {
   }
 }
 
+// Only a string before ";" is a title. A first item that is surely no string
+// (a numeric name, a literal, an expression of those) is refused when the
+// program loads; one whose type shows only when it runs (an element, a
+// function) is refused then, evaluated once, before any form opens.
+TEST_F(DialogsTest, NumericItemBeforeSemicolonIsRefusedBeforeTheFormOpens) {
+  struct Case {
+    const char* statement;
+    bool at_load;  // refused by the pre-scan (nothing runs)
+    int code;
+  } cases[] = {
+      {"INPUTDIALOG q; w$", true, 71},
+      {"UPDATEDIALOG q; w$", true, 71},
+      {"INPUTDIALOG q + 1; w$", true, 71},
+      {"IF n < 0 THEN INPUTDIALOG q; w$", true, 71},
+      {"INPUTDIALOG 5; w$", true, 308},  // the list's first item, then
+      {"INPUTDIALOG q, r; w$", true, 71},
+      {"INPUTDIALOG a(f(1)); q", false, 71},
+      {"UPDATEDIALOG a(f(1)); q", false, 71},
+      {"INPUTDIALOG f(1); q", false, 71},
+      {"INPUTDIALOG f(1) + 2; q", false, 71},
+  };
+  const bool saved_off = memo.off;
+  for (const bool off : {false, true}) {
+    memo_switch_off(off);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.statement) + (off ? ", memos off" : ", memos on"));
+      dialogs.calls.clear();
+      dialogs.presses.clear();
+      press({"4"});
+      port.output.clear();
+      run_program("DIM a(5)\nDEF f(x) = GOSUB 100\nn = 0\nPRINT \"started\"\n" + std::string(c.statement) +
+                  "\nPRINT \"after\"\nEND\n100 n = n + 1\nPRINT \"in f\"\nRETURN x\n");
+      EXPECT_TRUE(dialogs.calls.empty());
+      EXPECT_TRUE(reported_code(c.code)) << port.output;
+      EXPECT_EQ(port.output.find("after"), std::string::npos) << port.output;
+      EXPECT_EQ(reported_code(104), c.at_load) << port.output;
+      EXPECT_EQ(port.output.find("started") != std::string::npos, !c.at_load) << port.output;
+      // The item's function ran once, or not at all when the program did not load.
+      const std::size_t first = port.output.find("in f");
+      EXPECT_EQ(first != std::string::npos, !c.at_load) << port.output;
+      if (first != std::string::npos) {
+        EXPECT_EQ(port.output.find("in f", first + 1), std::string::npos) << port.output;
+      }
+    }
+    // Typed at the prompt (no pre-scan): refused before any form.
+    for (const char* line : {"INPUTDIALOG q; w$", "UPDATEDIALOG q + 1; w$", "INPUTDIALOG x, y; c$"}) {
+      dialogs.calls.clear();
+      port.output.clear();
+      EXPECT_LT(host_run_typed_line(line), 0) << line;
+      EXPECT_TRUE(dialogs.calls.empty()) << line;
+      EXPECT_TRUE(reported_code(71)) << port.output;
+    }
+  }
+  memo_switch_off(saved_off);
+}
+
 // ---------------------------------------------------------------- choosers
 
 TEST_F(DialogsTest, FileChoosersJoinFolderAndName) {
