@@ -61,12 +61,12 @@ void text_file_opened(const file_entry& entry) {
   if (entry.stream == nullptr) return;
   const int fd = fileno(entry.stream);
   struct stat info {};
-  if (fd < 0 || ::fstat(fd, &info) != 0) return;
-  if (entry.mode == FILE_MODE_APPEND && S_ISREG(info.st_mode)) entry.written.whole_lines_end = info.st_size;
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return;  // a device or a pipe is never cut
+  if (entry.mode == FILE_MODE_APPEND) entry.written.whole_lines_end = info.st_size;
   bool owned = false;
   const int reader = open_reader(fd, &owned);
   if (owned) ::close(reader);
-  if (reader < 0 && S_ISREG(info.st_mode)) entry.written.line_by_line = 1;
+  if (reader < 0) entry.written.line_by_line = 1;
 }
 
 bool write_text_file(const file_entry& entry, std::string_view text) {
