@@ -70,7 +70,7 @@ bool file_table_close(int n) {
       // Text written by PRINT # may still sit in the stream's buffer: a
       // failure to write it out is told to the caller.
       if (entry.stream != nullptr && entry.mode != FILE_MODE_INPUT && std::fflush(entry.stream) != 0) {
-        cut_text_file_to_last_line(entry.stream);  // no piece of a line stays behind
+        cut_text_file_to_last_line(entry);  // no piece of a line stays behind
         ok = false;
       }
       if (entry.stream != nullptr && std::fclose(entry.stream) != 0 && entry.mode != FILE_MODE_INPUT) ok = false;

@@ -46,6 +46,13 @@ struct channel_line_state {
   std::uint32_t has_pending_byte = 0;
 };
 
+// A text file a channel writes (OUTPUT, APPEND): how far a failed write may
+// cut it back, so that what the file held before stays whole.
+struct written_text_extent {
+  std::int64_t whole_lines_end = 0;  // behind the last whole line known in the file (APPEND: its size at OPEN)
+  std::uint32_t line_by_line = 0;    // the file cannot be read back: each line end is written out at once
+};
+
 // One channel.
 struct file_entry {
   std::uint32_t handle = 0;        // 0 = closed; non-zero while open (the object is below)
@@ -61,6 +68,7 @@ struct file_entry {
   void* write_overlapped = nullptr;  // serial write state
   std::uint64_t opened_at = 0;       // file_table_generation when this file was opened
   mutable channel_line_state line;   // the statements' working part (above)
+  mutable written_text_extent written;  // text files written: set at OPEN, moved by text_file_cut.cpp
 };
 
 // The table, read-only: number_of_files + 2 entries. Only file_table.cpp

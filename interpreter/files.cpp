@@ -28,6 +28,7 @@
 #include "interpreter/run_state.h"
 #include "interpreter/scanner.h"
 #include "interpreter/serial.h"
+#include "interpreter/text_file_cut.h"
 #include "interpreter/variables.h"
 #include "interpreter/memo.h"
 
@@ -283,6 +284,7 @@ int file_open(int function_form) {
     std::memset(opened.line_buffer, ' ', static_cast<std::size_t>(length));
     opened.line_buffer[length] = '\0';
   }
+  if (mode == FILE_MODE_OUTPUT || mode == FILE_MODE_APPEND) text_file_opened(opened);
   if (mode != FILE_MODE_SERIAL) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) opened.file_size = static_cast<double>(info.st_size);

@@ -217,10 +217,9 @@ int write_channel_text(std::string_view text) {
   const file_entry& f = file_table[stmt_io.current_channel];
   if (f.handle == 0 || f.stream == nullptr) return report_error(err_invalid_file_number);
   if (f.mode != FILE_MODE_OUTPUT && f.mode != FILE_MODE_APPEND) return report_error(err_file_was_opened_with_different);
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f.stream) != text.size()) {
+  if (!write_text_file(f, text)) {
     // The file keeps its whole lines only: what was not written is lost,
     // and said so here.
-    cut_text_file_to_last_line(f.stream);
     return report_error_message(err_error_on_input_file, "Error on output file.");
   }
   return 0;

@@ -95,6 +95,24 @@ long read_into_buffer(FILE* file, std::uint32_t offset, std::uint32_t room, bool
   return static_cast<long>(total);
 }
 
+// read_into_buffer for a program file: a UTF-8 byte-order mark at its start
+// is passed over, so that it is no part of the text and takes no room.
+long read_program_text(FILE* file, std::uint32_t offset, std::uint32_t room, bool* more) {
+  char head[utf8_mark_size];
+  const std::size_t got = std::fread(head, 1, sizeof head, file);
+  if (std::ferror(file)) return -1;
+  std::size_t kept = utf8_mark_length(head, got) != 0 ? 0 : got;
+  *more = false;
+  if (kept > room) {  // the first bytes alone do not fit
+    kept = room;
+    *more = true;
+  }
+  std::memcpy(program_buffer + offset, head, kept);
+  if (*more || got < sizeof head) return static_cast<long>(kept);  // the file ended within them
+  const long rest = read_into_buffer(file, offset + static_cast<std::uint32_t>(kept), room - static_cast<std::uint32_t>(kept), more);
+  return rest < 0 ? -1 : rest + static_cast<long>(kept);
+}
+
 // The text after a load must stay below the buffer size minus one byte.
 bool text_fits(std::uint64_t length) { return length + 1 < program_buffer_size; }
 
@@ -125,16 +143,6 @@ int refuse_nul_byte(const char* text, std::uint32_t length) {
   scan_text_guard scan(shown.data(), shown.data() + shown.size());
   error_column = static_cast<int>(shown.size());
   return report_error_message(err_unable_to_load_program, message);
-}
-
-// A file read into the buffer at offset (length bytes) that starts with a
-// UTF-8 byte-order mark: the text moves over the mark. Returns the length
-// left.
-long drop_utf8_mark(std::uint32_t offset, long length) {
-  const std::size_t mark = utf8_mark_length(program_buffer + offset, static_cast<std::size_t>(length));
-  if (mark == 0) return length;
-  std::memmove(program_buffer + offset, program_buffer + offset + mark, static_cast<std::size_t>(length) - mark);
-  return length - static_cast<long>(mark);
 }
 
 }  // namespace
@@ -172,8 +180,7 @@ int load_program_file(int mode) {
   bool more = false;
   if (mode == 0) {
     program_offset = 0;
-    long got = read_into_buffer(file.get(), 0, program_buffer_size, &more);
-    if (got >= 0) got = drop_utf8_mark(0, got);
+    long got = read_program_text(file.get(), 0, program_buffer_size, &more);
     if (got < 0 || more || !text_fits(static_cast<std::uint64_t>(got))) {
       // The buffer now holds part of the file: drop the old text too, so that
       // nothing (a RUN or a typed GOTO) can run the mixture.
@@ -219,9 +226,8 @@ int load_program_file(int mode) {
     program_buffer[insert_at++] = '\n';
   }
   std::uint32_t room = program_buffer_size - insert_at;
-  long got = read_into_buffer(file.get(), insert_at, room, &more);
+  long got = read_program_text(file.get(), insert_at, room, &more);
   if (got < 0) return fail(107);
-  got = drop_utf8_mark(insert_at, got);
   if (more) return fail(120);
   if (int r = refuse_nul_byte(program_buffer + insert_at, static_cast<std::uint32_t>(got)); r < 0) {
     if (rest) std::memcpy(program_buffer + next_line_offset, rest.get(), rest_length);

@@ -3,21 +3,42 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <stdio_ext.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "interpreter/file_table.h"
+
 namespace {
 
-// The offset just behind the last '\n' among the first size bytes of the file
-// read through fd; 0 when there is none; -1 when the file cannot be read.
-off_t end_of_last_line(int fd, off_t size) {
+// A descriptor that reads the file open on fd: a new one through /proc (a
+// stream opened for writing only cannot read), else fd itself when it reads.
+// *owned is set when the caller must close it. -1 when the file cannot be
+// read (no read permission).
+int open_reader(int fd, bool* owned) {
+  *owned = false;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const int reader = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+  if (reader >= 0) {
+    *owned = true;
+    return reader;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_ACCMODE) == O_RDWR ? fd : -1;
+}
+
+// The offset just behind the last '\n' among the bytes [floor, size) of the
+// file read through fd; floor when there is none; -1 when the file cannot be
+// read.
+off_t end_of_last_line(int fd, off_t floor, off_t size) {
   char chunk[4096];
   off_t end = size;
-  while (end > 0) {
-    const off_t start = end > static_cast<off_t>(sizeof chunk) ? end - static_cast<off_t>(sizeof chunk) : 0;
+  while (end > floor) {
+    const off_t start = end - floor > static_cast<off_t>(sizeof chunk) ? end - static_cast<off_t>(sizeof chunk) : floor;
     const std::size_t want = static_cast<std::size_t>(end - start);
     std::size_t have = 0;
     while (have < want) {
@@ -30,24 +51,62 @@ off_t end_of_last_line(int fd, off_t size) {
       if (chunk[i - 1] == '\n') return start + static_cast<off_t>(i);
     end = start;
   }
-  return 0;
+  return floor;
 }
 
 }  // namespace
 
-bool cut_text_file_to_last_line(std::FILE* stream) {
+void text_file_opened(const file_entry& entry) {
+  entry.written = written_text_extent{};
+  if (entry.stream == nullptr) return;
+  const int fd = fileno(entry.stream);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return;  // a device or a pipe is never cut
+  if (entry.mode == FILE_MODE_APPEND) entry.written.whole_lines_end = info.st_size;
+  bool owned = false;
+  const int reader = open_reader(fd, &owned);
+  if (owned) ::close(reader);
+  if (reader < 0) entry.written.line_by_line = 1;
+}
+
+bool write_text_file(const file_entry& entry, std::string_view text) {
+  if (text.empty()) return true;
+  if (std::fwrite(text.data(), 1, text.size(), entry.stream) == text.size()) {
+    if (entry.written.line_by_line == 0) return true;
+    const void* last = ::memrchr(text.data(), '\n', text.size());
+    if (last == nullptr) return true;
+    // The file cannot be read back after a failure: its lines go out as they
+    // end, so that the end of the last whole one is known here.
+    if (std::fflush(entry.stream) == 0) {
+      const off_t at = ::ftello(entry.stream);  // behind everything written
+      const auto after_line = static_cast<off_t>(text.data() + text.size() - static_cast<const char*>(last) - 1);
+      if (at >= after_line && at - after_line > entry.written.whole_lines_end) entry.written.whole_lines_end = at - after_line;
+      return true;
+    }
+  }
+  cut_text_file_to_last_line(entry);
+  return false;
+}
+
+bool cut_text_file_to_last_line(const file_entry& entry) {
+  std::FILE* stream = entry.stream;
   if (stream == nullptr) return false;
   __fpurge(stream);  // the bytes that could not be written are lost either way
   std::clearerr(stream);
   const int fd = fileno(stream);
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  // A file opened for writing only is read back through a descriptor of its own.
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  int reader = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
-  off_t keep = end_of_last_line(reader >= 0 ? reader : fd, info.st_size);
-  if (reader >= 0) ::close(reader);
-  if (keep < 0) return false;
+  const off_t floor = static_cast<off_t>(entry.written.whole_lines_end);
+  off_t keep = floor;
+  if (info.st_size <= floor) {
+    keep = info.st_size;  // nothing this channel wrote lies behind its last whole line
+  } else if (entry.written.line_by_line == 0) {
+    bool owned = false;
+    const int reader = open_reader(fd, &owned);
+    keep = reader >= 0 ? end_of_last_line(reader, floor, info.st_size) : floor;
+    if (owned) ::close(reader);
+    if (keep < 0) return false;
+  }
   if (keep < info.st_size && ::ftruncate(fd, keep) != 0) return false;
   // The next line goes behind the last whole one, not into a gap.
   return std::fseek(stream, 0, SEEK_END) == 0;

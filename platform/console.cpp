@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 volatile std::sig_atomic_t console_interrupt_flag = 0;
@@ -22,6 +24,10 @@ constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 extern "C" void note_interrupt(int signal_number) {
   if (console_interrupt_flag == 0) console_interrupt_flag = signal_number;
 }
+
+// True when standard input's stream holds bytes not yet taken, so that the
+// next getchar returns without reading (glibc's stream fields).
+bool input_buffered() { return stdin->_IO_read_ptr < stdin->_IO_read_end; }
 
 void report_fault(console_fault fault) {
   if (fault_handler != nullptr) fault_handler(fault);
@@ -58,27 +64,54 @@ void console_hand_over_interrupt() { report_fault(console_fault::interrupt); }
 bool console_output_failed() { return output_failed; }
 int console_output_error() { return output_error; }
 
+bool console_wait_for_input() {
+  // Taken from the stream's buffer, or the end of input already seen: the
+  // next getchar does not wait.
+  if (input_buffered() || std::feof(stdin)) return console_interrupt_flag == 0;
+  sigset_t ending;
+  sigset_t outside;
+  sigemptyset(&ending);
+  for (int s : ending_signals) sigaddset(&ending, s);
+  // From the check of the flag to the wait the ending signals are held back;
+  // the wait lets them in, so one that comes just before it wakes it.
+  pthread_sigmask(SIG_BLOCK, &ending, &outside);
+  bool readable = false;
+  while (console_interrupt_flag == 0) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::ppoll(&input, 1, nullptr, &outside);
+    // Readable, ended or failed: the read that follows tells which. Another
+    // signal (not an ending one) just waits again.
+    if (ready > 0 || (ready < 0 && errno != EINTR && errno != EAGAIN)) {
+      readable = true;
+      break;
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &outside, nullptr);
+  return readable;
+}
+
 bool console_read_line(char* buf, std::size_t cap, std::size_t& count) {
   count = 0;
   if (cap == 0) return false;
   buf[0] = 0;
   console_flush();
-  int c = 0;
-  for (;;) {
-    while (count + 1 < cap && (c = std::getchar()) != EOF) {
-      buf[count++] = static_cast<char>(c);
-      if (c == '\n') break;
+  while (count + 1 < cap && console_wait_for_input()) {
+    errno = 0;
+    const int c = std::getchar();
+    if (c == EOF) {
+      // Another signal that came into the read itself: read again.
+      if (std::ferror(stdin) && errno == EINTR) {
+        std::clearerr(stdin);
+        continue;
+      }
+      break;
     }
-    // A signal that interrupted the wait: an ending one ends the process there;
-    // any other signal just resumes the read.
-    if (c != EOF || !std::ferror(stdin) || errno != EINTR) break;
-    std::clearerr(stdin);
-    console_check_interrupt();
+    buf[count++] = static_cast<char>(c);
+    if (c == '\n') break;
   }
   buf[count] = 0;
-  // A signal that came while no read was waiting (just before it, or with
-  // the end of input right behind it, which the read then returns) ends the
-  // process here too, whatever the read gave.
+  // An ending signal, whether it woke the wait or came with the input (or
+  // its end) right behind it, ends the process here, whatever the read gave.
   console_check_interrupt();
   return count > 0;
 }

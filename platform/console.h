@@ -7,7 +7,14 @@
 // Reads one line (up to and including its LF) into buf, at most cap-1 bytes,
 // NUL-terminated; count receives the bytes read. Returns false at end of input
 // or on a read error (nothing was read).
+// An ending signal ends the wait for input, and then the process (through
+// the fault handler; with none installed the read returns what it has).
 bool console_read_line(char* buf, std::size_t cap, std::size_t& count);
+
+// Waits until a read of standard input would not wait (input there, its end,
+// or a failure). false when an ending signal arrived first, or had already
+// arrived: one that comes at any moment before the wait still wakes it.
+bool console_wait_for_input();
 
 // Writes text to standard output; a CR directly before an LF is dropped so
 // that terminal output has plain LF line ends. Flushes when text ends a line.

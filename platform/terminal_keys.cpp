@@ -78,14 +78,14 @@ int terminal_read_key(unsigned char& key) {
     tcflush(STDIN_FILENO, TCIFLUSH);
     raw_terminal_guard guard(STDIN_FILENO);
     do {
+      // An ending signal ends the wait; the run ends at the next safe point.
+      if (!console_wait_for_input()) return -1;
       errno = 0;
       c = std::getchar();
-      if (c == EOF && errno == EINTR) {
-        std::clearerr(stdin);
-        if (console_interrupted()) break;  // ended at the next safe point
-      }
+      if (c == EOF && errno == EINTR) std::clearerr(stdin);
     } while (c == EOF && errno == EINTR);
   } else {
+    if (!console_wait_for_input()) return -1;
     c = std::getchar();
   }
   if (c == EOF) return std::ferror(stdin) ? -1 : 0;

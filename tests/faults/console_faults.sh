@@ -100,14 +100,17 @@ cat > done.bas <<'EOF2'
 print "ready"
 EOF2
 cat > signal_then_end.py <<'EOF2'
-import os, signal, subprocess, sys, time
+import os, platform, signal, subprocess, sys, time
 exe = sys.argv[1]
 
+# The system calls a wait for standard input sleeps in, by machine: ppoll
+# (the wait) and read of descriptor 0.
+waits = {"x86_64": ("271 ", "0 0x0 "), "aarch64": ("73 ", "63 0x0 ")}.get(platform.machine())
+
 def waiting_in_read(pid):
-    # The system call it sleeps in: read (0) of descriptor 0.
     try:
         with open("/proc/%d/syscall" % pid) as f:
-            return f.read().startswith("0 0x0 ")
+            return waits is None or f.read().startswith(waits)
     except OSError:
         # Where the call cannot be read (a machine that hides it), the
         # printed "ready" is all there is to wait for.
@@ -146,4 +149,51 @@ for name, expected, reason in (("INT", 130, "Interrupted"), ("TERM", 143, "Termi
 sys.exit(1 if failures else 0)
 EOF2
 python3 signal_then_end.py "$exe" || failures=$((failures + 1))
+
+# An ending signal that comes just before console mode waits for the next
+# command line, standard input staying open: the wait ends with it, never
+# holding it until more input comes. The signal is sent the moment the
+# output of a typed line arrives, with a busy process on the same processor
+# so that console mode is often stopped between its last check and the wait;
+# many rounds, so that the gap is hit.
+cat > signal_before_wait.py <<'EOF2'
+import os, signal, subprocess, sys
+exe = sys.argv[1]
+cpu = min(os.sched_getaffinity(0))
+busy = subprocess.Popen([sys.executable, "-c", "while True: pass"])
+os.sched_setaffinity(busy.pid, {cpu})
+failures = 0
+try:
+    for round in range(60):
+        name, expected = (("TERM", 143), ("HUP", 129), ("INT", 130))[round % 3]
+        child = subprocess.Popen([exe, "/c"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL, restore_signals=True)
+        os.sched_setaffinity(child.pid, {cpu})
+        child.stdin.write(b'print "ready"\n')
+        child.stdin.flush()
+        seen = b""
+        while b"ready\n" not in seen:
+            piece = os.read(child.stdout.fileno(), 4096)
+            if not piece:
+                break
+            seen += piece
+        child.send_signal(getattr(signal, "SIG" + name))
+        try:
+            status = child.wait(timeout=60)  # the input stays open: only the signal can end it
+        except subprocess.TimeoutExpired:
+            print("FAIL: SIG%s at the prompt (round %d): console mode still waits for input" % (name, round))
+            failures += 1
+            child.stdin.close()
+            child.wait()
+            break
+        child.stdin.close()
+        if status != expected:
+            print("FAIL: SIG%s at the prompt (round %d): exit status %d, not %d" % (name, round, status, expected))
+            failures += 1
+finally:
+    busy.kill()
+    busy.wait()
+sys.exit(1 if failures else 0)
+EOF2
+python3 signal_before_wait.py "$exe" || failures=$((failures + 1))
 exit $((failures > 0))

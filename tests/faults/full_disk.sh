@@ -14,10 +14,26 @@ mkdir -p "$XDG_CONFIG_HOME"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# lines, limit in KiB, the statement expected to fail
+# Root reads a file without read permission all the same: the cases of such a
+# file run without the capabilities that let it.
+no_override=()
+if [ "$(id -u)" -eq 0 ]; then
+  no_override=(setpriv --bounding-set=-dac_override,-dac_read_search)
+  "${no_override[@]}" true 2>/dev/null || no_override=(skip)
+fi
+
+# lines, limit in KiB, the statement expected to fail[, write-only: the file
+# exists without read permission when the program opens it]
 check() {
-  local lines=$1 limit=$2 failing=$3
+  local lines=$1 limit=$2 failing=$3 write_only=${4:-}
+  local run=()
   rm -f rec.txt
+  if [ -n "$write_only" ]; then
+    [ "${no_override[0]:-}" = skip ] && { echo "skipped: the write-only case needs capabilities dropped"; return; }
+    : > rec.txt
+    chmod 200 rec.txt
+    run=("${no_override[@]}")
+  fi
   cat > full.bas <<PROGRAM
 open "output", 1, "rec.txt"
 for i = 1 to $lines
@@ -26,7 +42,8 @@ next
 close 1
 print "not reached"
 PROGRAM
-  (ulimit -f "$limit"; printf 'run full.bas\n\n\n' | timeout 60 "$exe" /c >out.txt 2>&1)
+  (ulimit -f "$limit"; printf 'run full.bas\n\n\n' | timeout 60 "${run[@]}" "$exe" /c >out.txt 2>&1)
+  chmod 600 rec.txt
   local size
   size=$(stat -c %s rec.txt)
   grep -q '^ERROR - Error on output file\.$' out.txt || fail "$lines lines: no error: $(cat out.txt)"
@@ -42,6 +59,40 @@ PROGRAM
 
 check 100000 60 'print #1, "record"'  # the failure comes while the lines are written
 check 30 1 'close 1'                   # the text is still buffered when CLOSE writes it out
+check 100000 60 'print #1, "record"' write-only  # a file that cannot be read back (its lines go out one by one)
+
+# APPEND cuts back only what it wrote: the text the file held before stays
+# byte for byte, even where it does not end in a line end.
+#   name, the file's text before (printf format), limit in KiB, records appended
+append_case() {
+  local name=$1 before=$2 limit=$3 records=$4
+  rm -f one.txt before.txt
+  printf "$before" > one.txt
+  cp one.txt before.txt
+  cat > append.bas <<PROGRAM
+open "append", 1, "one.txt"
+for i = 1 to $records
+print #1, "new"; i
+next
+close 1
+print "not reached"
+PROGRAM
+  (ulimit -f "$limit"; printf 'run append.bas\n\n\n' | timeout 60 "$exe" /c >out.txt 2>&1)
+  grep -q '^ERROR - Error on output file\.$' out.txt || fail "append $name: no error: $(cat out.txt)"
+  local had size
+  had=$(stat -c %s before.txt)
+  size=$(stat -c %s one.txt)
+  cmp -s -n "$had" before.txt one.txt && [ "$size" -ge "$had" ] || fail "append $name: the text before was changed ($size bytes of $had)"
+  # What was appended is whole lines, in order.
+  tail -c +$((had + 1)) one.txt > added.txt
+  [ ! -s added.txt ] || [ "$(tail -c 1 added.txt | od -An -c | tr -d ' ')" = '\n' ] || fail "append $name: the file ends inside a line"
+  awk '{ if ($1 != "new" || $2 != NR || NF != 2) { bad = 1 } } END { exit bad }' added.txt || fail "append $name: a line added is not whole"
+}
+# Each file stops 3 bytes short of the limit: the first line appended is cut
+# off inside, at the first PRINT # or at CLOSE.
+append_case "no line end, nothing fits" "$(printf 'K%.0s' $(seq 1024))" 1 1
+append_case "one line end near the start" "header line\\n$(printf 'K%.0s' $(seq 4081))" 4 1
+append_case "an unfinished last line" "$(printf 'line %04d\\n' $(seq 404))$(printf 'U%.0s' $(seq 53))" 4 1000
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok"

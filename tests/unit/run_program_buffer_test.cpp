@@ -65,6 +65,40 @@ TEST_F(RunBufferTest, RunLoadFitsUpToBufferSizeMinusTwo) {
   EXPECT_EQ(load_program_file(0), -1);
 }
 
+// A UTF-8 byte-order mark before the text is no part of the program: it
+// takes no room, whether the file is loaded or appended.
+TEST_F(RunBufferTest, RunByteOrderMarkTakesNoRoom) {
+  const std::string mark = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string first;  // loaded before (empty: the file itself is loaded)
+    std::string file;
+    int result;
+    std::string text;  // the program after it
+  };
+  const Case cases[] = {
+      {"fits", "", mark + std::string(62, 'a'), 0, std::string(62, 'a')},
+      {"one byte more", "", mark + std::string(63, 'a'), -120, ""},
+      {"only the mark", "", mark, 0, ""},
+      {"two bytes", "", "ab", 0, "ab"},
+      {"appended, fits", "one\r\n", mark + std::string(57, 'c'), 0, "one\r\n" + std::string(57, 'c')},
+      {"appended, one byte more", "one\r\n", mark + std::string(58, 'c'), -120, "one\r\n"},
+  };
+  for (const Case& c : cases) {
+    program_buffer_size = 64;
+    int result = 0;
+    if (c.first.empty()) {
+      result = load(write_file("marked.bas", c.file), 0);
+    } else {
+      ASSERT_EQ(load(write_file("first.bas", c.first), 0), 0) << c.name;
+      result = load(write_file("marked.bas", c.file), 1);
+    }
+    EXPECT_EQ(result, c.result) << c.name;
+    EXPECT_EQ(text(), c.text) << c.name;
+    EXPECT_EQ(program_buffer[program_length], 0) << c.name;
+  }
+}
+
 TEST_F(RunBufferTest, RunAppendAndIncludePlaceTheirText) {
   ASSERT_EQ(load(write_file("main.bas", "one\r\ntwo\r\nlast"), 0), 0);
   std::string part = write_file("part.bas", "p1\np2\n");
