@@ -192,7 +192,15 @@ def read_pages(pdf):
                 lines.append(words)
         # pdftotext groups lines in flows of its own; the page is read from
         # its top down, a line from the left.
-        lines.sort(key=lambda l: (round(l[0].y_min, 1), l[0].x_min))
+        lines.sort(key=lambda l: l[0].y_min)
+        row, row_top = [], None
+        for line in lines:
+            # Lines less than 2 points apart stand on one row of the page.
+            if row_top is None or line[0].y_min - row_top >= 2:
+                row_top = line[0].y_min
+            row.append(row_top)
+        order = sorted(range(len(lines)), key=lambda k: (row[k], lines[k][0].x_min))
+        lines = [lines[k] for k in order]
         for number_, line in enumerate(lines):
             for w in line:
                 w.line = number_
@@ -690,9 +698,9 @@ def mentions_in(text, quotes, documents):
     return sorted(found)
 
 
-def with_context(text, found, context=2):
+def with_context(text, found, context=2, in_table=False):
     """Each mention (start, end, pdf, section) of text as (the words before
-    it, its words, the words after it, pdf, section): the words of the text
+    it, its words, the words after it, pdf, section, in_table): the words of the text
     (split at blanks) that it touches, and as many again around them as
     context says."""
     spans = [(m.start(), m.end()) for m in re.finditer(r"\S+", text)]
@@ -704,13 +712,14 @@ def with_context(text, found, context=2):
         first, last = touched[0], touched[-1]
         words = [text[ws:we] for ws, we in spans]
         out.append((words[max(0, first - context):first], words[first:last + 1], words[last + 1:last + 1 + context],
-                    pdf, section))
+                    pdf, section, in_table))
     return out
 
 
 def source_mentions(path, documents):
     """Every mention of another document in the source, in order: (words
-    before, its words, words after, PDF name, section or None)."""
+    before, its words, words after, PDF name, section or None, whether it
+    stands in a table)."""
     out = []
     for unit, header in source_units(path):
         if header is None:
@@ -730,7 +739,7 @@ def source_mentions(path, documents):
                 # A table of documents: each number leads to its document.
                 out += with_context(row, [(shift + m.start(), shift + m.end(), help_pdf_name(m.group()), None)
                                           for m in re.finditer(r"\d+", text)
-                                          if m.group() in numbers and help_pdf_name(m.group()) in documents], 4)
+                                          if m.group() in numbers and help_pdf_name(m.group()) in documents], 4, True)
                 continue
             found = mentions_in(text, quotes, documents)
             if help_column is not None and len(numbers) == 1 and i < help_column or \
@@ -738,7 +747,7 @@ def source_mentions(path, documents):
                 # The row's document, by whatever name the table gives it.
                 found = [(0, len(text), help_pdf_name(numbers[0]), None)]
                 found = [f for f in found if f[2] in documents]
-            out += with_context(row, [(shift + s, shift + e, pdf, section) for s, e, pdf, section in found], 4)
+            out += with_context(row, [(shift + s, shift + e, pdf, section) for s, e, pdf, section in found], 4, True)
     return out
 
 
@@ -810,7 +819,7 @@ def check_mentions(pdf, source, pages, links, faults):
                 return 0
         return k - i
 
-    for before, mention, after, target, section in source_mentions(source, documents):
+    for before, mention, after, target, section, in_table in source_mentions(source, documents):
         parts = [bare(p) for p in mention]
         before, after = [bare(p) for p in before if bare(p)], [bare(p) for p in after if bare(p)]
         parts = [p for p in parts if p]
@@ -820,8 +829,11 @@ def check_mentions(pdf, source, pages, links, faults):
         # those of the cells beside it). Code shows the same words without a
         # link, so the first place with the right link counts; each place
         # counts for one mention.
-        candidates = []
+        candidates, alone = [], False
         for b, a in ((before, after), (before, []), ([], after), ([], [])):
+            if candidates and not in_table:
+                break  # the places with the most words around them
+            alone = not b and not a
             for k in order:
                 if not flat[k]:
                     continue
@@ -832,8 +844,10 @@ def check_mentions(pdf, source, pages, links, faults):
                 if n and (not a or length_at(k + lb + n, a)) and k + lb not in used and \
                         (k + lb, n) not in candidates:
                     candidates.append((k + lb, n))
-        candidates = [list(range(i, i + n)) for i, n in candidates]
-        candidates += [p for p in (spread_at(k, parts) for k in order if k not in used) if p and p not in candidates]
+        candidates = [list(range(i, i + n)) for i, n in candidates if not used.intersection(range(i, i + n))]
+        if alone or in_table or not candidates:
+            candidates += [p for p in (spread_at(k, parts) for k in order if k not in used)
+                           if p and p not in candidates and not used.intersection(p)]
         text = " ".join(mention)
         if not candidates:
             faults.append(f'the mention "{text}" of {target} is not on any page')
@@ -842,7 +856,7 @@ def check_mentions(pdf, source, pages, links, faults):
         for places in candidates:
             problem = link_problem([words[k] for k in places], links, target, section, folder)
             if problem is None:
-                used.add(places[0])
+                used.update(places)
                 at = places[-1] + 1
                 break
             problems.append((places[0], problem))
