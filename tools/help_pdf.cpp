@@ -14,12 +14,13 @@
 // every program starts from a fresh interpreter.
 //
 // The pages are laid out here rather than by QTextDocument::print, so that a
-// heading stays with what follows it, a table row stays whole and a picture
-// stays with its program; a document of more than four pages gets a list of
+// heading stays with what follows it, a table row stays whole and an example
+// (a program with its output, or its picture) stays on one page; a document of more than four pages gets a list of
 // contents with page numbers, and a document with an "Index" section of
 // "Kind: NAME, NAME." paragraphs gets the page of each name. The outline of
-// the headings and the links (contents rows, index names, references to
-// other documents and sections) are added afterwards with qpdf
+// the headings, the links (contents rows, index names, references to other
+// documents and sections) and a named destination for each section, which
+// links from the other documents lead to, are added afterwards with qpdf
 // (help_pdf_finish.cpp).
 #include <QCoreApplication>
 #include <QDir>
@@ -732,10 +733,13 @@ void split_table(QTextTable* table, int row) {
 
 // The first place where the layout breaks one of its rules, mended by a page
 // break; false when there is none. The rules: a heading, or the line just
-// before a code block (its caption), is not the last thing on its page; a
-// graph's caption, program and picture share a page when they fit on one; a
-// short code block is not cut; a table row is not cut; a short paragraph is
-// not cut so that a single line stands alone on a page.
+// before a code block (its caption), is not the last thing on its page, and
+// a caption has at least two lines of its block under it; an example (a
+// program with what is typed and what it prints, or a graph with its
+// picture) shares a page when it fits on one; an output that marks
+// statements with "*" is cut only between its groups of lines; a short code
+// block is not cut; a table row is not cut; a short paragraph is not cut so
+// that a single line stands alone on a page.
 bool mend_first_break(QTextDocument& doc, const Pages& pages, bool& split) {
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     if (pages.lines(block) == 0) continue;
@@ -775,14 +779,21 @@ bool mend_first_break(QTextDocument& doc, const Pages& pages, bool& split) {
 
     // An example: a program's caption, its code, and what is typed and what
     // it prints, each under its caption, go to the next page together when
-    // a page cuts them and they fit on one.
-    if (in_root && is_caption(block) && block.text().startsWith("Program ") && !breaks_before(block) &&
-        !starts_page(block, pages)) {
+    // a page cuts them and they fit on one; a short sentence that leads into
+    // the program (it ends in ":") goes along.
+    if (in_root && is_caption(block) && block.text().startsWith("Program ")) {
+      QTextBlock start = block;
+      QTextBlock before = block.previous();
+      while (before.isValid() && pages.lines(before) == 0) before = before.previous();
+      if (before.isValid() && doc.frameAt(before.position()) == doc.rootFrame() && !is_code(before) &&
+          before.blockFormat().headingLevel() == 0 && before.text().trimmed().endsWith(':') &&
+          pages.lines(before) <= 3 && !holds_picture(before))
+        start = before;
       const QTextBlock end = example_end(block, pages);
-      if (end != code_run_end(next)) {
-        const double height = pages.line_bottom(end, pages.lines(end) - 1) - pages.line_top(block, 0);
-        if (pages.first_page(block) != pages.last_page(end) && height < pages.page_height() * group_page_share) {
-          set_break_before(block);
+      if (end != code_run_end(next) && !breaks_before(start) && !starts_page(start, pages)) {
+        const double height = pages.line_bottom(end, pages.lines(end) - 1) - pages.line_top(start, 0);
+        if (pages.first_page(start) != pages.last_page(end) && height < pages.page_height() * group_page_share) {
+          set_break_before(start);
           return true;
         }
       }
