@@ -8,17 +8,19 @@
 //
 // Fenced blocks the tool acts on (the conventions of tests/docs/run_guide.sh):
 // "basic NAME" and "text NAME" write NAME into the document's work folder,
-// "graph NAME" writes NAME there and draws it. "render" runs one program in
+// "graph NAME" writes NAME there and draws it; "file NAME" shows what a
+// program wrote, and an empty "output" says that it prints nothing. "render" runs one program in
 // the current folder; "pdf" runs each graph block as a "render" child, so
 // every program starts from a fresh interpreter.
 //
 // The pages are laid out here rather than by QTextDocument::print, so that a
-// heading stays with what follows it, a table row stays whole and a picture
-// stays with its program; a document of more than four pages gets a list of
+// heading stays with what follows it, a table row stays whole and an example
+// (a program with its output, or its picture) stays on one page; a document of more than four pages gets a list of
 // contents with page numbers, and a document with an "Index" section of
 // "Kind: NAME, NAME." paragraphs gets the page of each name. The outline of
-// the headings and the links (contents rows, index names, references to
-// other documents and sections) are added afterwards with qpdf
+// the headings, the links (contents rows, index names, references to other
+// documents and sections) and a named destination for each section, which
+// links from the other documents lead to, are added afterwards with qpdf
 // (help_pdf_finish.cpp).
 #include <QCoreApplication>
 #include <QDir>
@@ -398,12 +400,29 @@ void escape_stray_block_markers(QStringList& lines) {
   }
 }
 
-// The line shown above an example block, saying what it is.
-QString caption_of(const fence& f) {
+bool is_blank(const QString& text) { return text.trimmed().isEmpty(); }
+
+// Whether only blank lines stand between fence a and fence b.
+bool adjacent(const QStringList& lines, const fence& a, const fence& b) {
+  for (int i = a.end_line + 1; i < b.start_line; ++i)
+    if (!is_blank(lines[i])) return false;
+  return b.start_line > a.end_line;
+}
+
+// The line shown above an example block, saying what it is. An output that
+// is empty says that the program prints nothing; when the contents of a
+// file it wrote ("file NAME") follow, the one line heads them.
+QString caption_of(const fence& f, const fence* next_to) {
   const QString name = f.arg.section(' ', 0, 0).section('/', -1);
   if ((f.kind == "basic" || f.kind == "graph") && !name.isEmpty()) return "Program " + name + ":";
   if (f.kind == "text" && !name.isEmpty()) return "File " + name + ":";
+  if (f.kind == "file" && !name.isEmpty()) return name + " then holds:";
   if (f.kind == "input") return "You type:";
+  if (f.kind == "output" && is_blank(f.body)) {
+    if (next_to && next_to->kind == "file" && !next_to->arg.isEmpty())
+      return "It prints nothing; " + next_to->arg.section(' ', 0, 0).section('/', -1) + " then holds:";
+    return "It prints nothing.";
+  }
   if (f.kind == "output") return "It prints:";
   if (f.kind == "console") return "In a terminal (a line that starts with $ is a command you type; the other lines are what it prints):";
   return {};
@@ -630,6 +649,61 @@ QTextBlock next_with_lines(const QTextBlock& block, const Pages& pages) {
   return {};
 }
 
+// Whether block is the caption of a code block (a line of text right before
+// it).
+bool is_caption(const QTextBlock& block) {
+  if (is_code(block) || block.blockFormat().headingLevel() > 0) return false;
+  return block.next().isValid() && is_code(block.next()) && !block.text().trimmed().isEmpty();
+}
+
+// The last line of the code block that starts with first.
+QTextBlock code_run_end(const QTextBlock& first) {
+  QTextBlock last = first;
+  while (last.next().isValid() && is_code(last.next())) last = last.next();
+  return last;
+}
+
+// The first line with text of the code block that starts with first.
+QTextBlock first_printed(const QTextBlock& first) {
+  for (QTextBlock b = first; b.isValid() && is_code(b); b = b.next())
+    if (!b.text().trimmed().isEmpty()) return b;
+  return first;
+}
+
+// Whether the code block that starts with first has a line that is only
+// the "*" that marks a statement.
+bool marks_statements(const QTextBlock& first) {
+  for (QTextBlock b = first; b.isValid() && is_code(b); b = b.next())
+    if (b.text().trimmed() == QStringLiteral("*")) return true;
+  return false;
+}
+
+// The last block of the example whose program caption is caption: the
+// program, then each "You type:" and "It prints..." that follows with its
+// code, and a picture.
+QTextBlock example_end(const QTextBlock& caption, const Pages& pages) {
+  QTextBlock end = code_run_end(caption.next());
+  for (;;) {
+    const QTextBlock after = next_with_lines(end, pages);
+    if (!after.isValid()) break;
+    if (holds_picture(after)) {
+      end = after;
+      continue;
+    }
+    const QString text = after.text();
+    if (text == "It prints nothing.") {
+      end = after;
+      continue;
+    }
+    if ((text == "You type:" || text.startsWith("It prints")) && is_caption(after)) {
+      end = code_run_end(after.next());
+      continue;
+    }
+    break;
+  }
+  return end;
+}
+
 // Moves the rows of table from row on into a new table that starts the next
 // page, under a copy of the heading row.
 void split_table(QTextTable* table, int row) {
@@ -659,10 +733,13 @@ void split_table(QTextTable* table, int row) {
 
 // The first place where the layout breaks one of its rules, mended by a page
 // break; false when there is none. The rules: a heading, or the line just
-// before a code block (its caption), is not the last thing on its page; a
-// graph's caption, program and picture share a page when they fit on one; a
-// short code block is not cut; a table row is not cut; a short paragraph is
-// not cut so that a single line stands alone on a page.
+// before a code block (its caption), is not the last thing on its page, and
+// a caption has at least two lines of its block under it; an example (a
+// program with what is typed and what it prints, or a graph with its
+// picture) shares a page when it fits on one; an output that marks
+// statements with "*" is cut only between its groups of lines; a short code
+// block is not cut; a table row is not cut; a short paragraph is not cut so
+// that a single line stands alone on a page.
 bool mend_first_break(QTextDocument& doc, const Pages& pages, bool& split) {
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     if (pages.lines(block) == 0) continue;
@@ -678,12 +755,69 @@ bool mend_first_break(QTextDocument& doc, const Pages& pages, bool& split) {
     if (in_root && next.isValid() && !breaks_before(block) &&
         (block.blockFormat().headingLevel() > 0 || (!is_code(block) && is_code(next)))) {
       const bool cut = pages.first_page(block) != pages.last_page(block);
-      if ((cut || pages.first_page(next) > pages.last_page(block)) && !starts_page(block, pages)) {
+      // A caption keeps at least two printed lines of its block (or all of
+      // them) on its page.
+      bool too_few = false;
+      if (!is_code(block) && is_code(next) && block.blockFormat().headingLevel() == 0) {
+        int printed = 0, with_caption = 0;
+        for (QTextBlock b = block.next(); b.isValid() && is_code(b); b = b.next()) {
+          if (b.text().trimmed().isEmpty() || pages.lines(b) == 0) continue;
+          ++printed;
+          if (pages.first_page(b) == pages.last_page(block)) ++with_caption;
+        }
+        too_few = with_caption < std::min(2, printed);
+      }
+      if ((cut || too_few || pages.first_page(next) > pages.last_page(block)) && !starts_page(block, pages)) {
         set_break_before(block);
         for (QTextBlock b = block.next(); b.isValid(); b = b.next()) {
           if (breaks_before(b)) set_break_before(b, false);
           if (b == next) break;
         }
+        return true;
+      }
+    }
+
+    // An example: a program's caption, its code, and what is typed and what
+    // it prints, each under its caption, go to the next page together when
+    // a page cuts them and they fit on one; a short sentence that leads into
+    // the program (it ends in ":") goes along.
+    if (in_root && is_caption(block) && block.text().startsWith("Program ")) {
+      QTextBlock start = block;
+      QTextBlock before = block.previous();
+      while (before.isValid() && pages.lines(before) == 0) before = before.previous();
+      if (before.isValid() && doc.frameAt(before.position()) == doc.rootFrame() && !is_code(before) &&
+          before.blockFormat().headingLevel() == 0 && before.text().trimmed().endsWith(':') &&
+          pages.lines(before) <= 3 && !holds_picture(before))
+        start = before;
+      const QTextBlock end = example_end(block, pages);
+      if (end != code_run_end(next) && !breaks_before(start) && !starts_page(start, pages)) {
+        const double height = pages.line_bottom(end, pages.lines(end) - 1) - pages.line_top(start, 0);
+        if (pages.first_page(start) != pages.last_page(end) && height < pages.page_height() * group_page_share) {
+          set_break_before(start);
+          return true;
+        }
+      }
+    }
+
+    // An output that marks statements with "*" (an error, a trace) is cut
+    // only between its groups of lines, a statement with its marker and its
+    // result; a group that would be cut starts the next page (with its
+    // caption when it is the first).
+    if (in_root && is_caption(block) && block.text() == "It prints:" && marks_statements(block.next())) {
+      QTextBlock group;  // the first line of the current group
+      for (QTextBlock b = block.next(); b.isValid() && is_code(b); b = b.next()) {
+        if (b.text().trimmed().isEmpty()) {
+          group = QTextBlock();
+          continue;
+        }
+        if (!group.isValid()) {
+          group = b;
+          continue;
+        }
+        if (pages.lines(b) == 0 || pages.first_page(b) == pages.first_page(group)) continue;
+        const QTextBlock moved = group == first_printed(block.next()) ? block : group;
+        if (breaks_before(moved) || starts_page(moved, pages)) break;
+        set_break_before(moved);
         return true;
       }
     }
@@ -765,6 +899,7 @@ struct text_link {
   QRectF rect;
   QTextBlock target;  // in this document
   QString file;       // another document's PDF; then target is unused
+  QString anchor;     // in another document: the named destination led to; empty: its first page
 };
 
 // The rectangles, one a line, that the characters from..to of block take up.
@@ -856,7 +991,7 @@ class Contents {
       QRectF row;
       for (const QRectF& r : text_rects(doc, title, 0, title.length() - 1)) row = row.united(r);
       for (const QRectF& r : text_rects(doc, page, 0, page.length() - 1)) row = row.united(r);
-      if (!row.isEmpty()) out.push_back({row, entries_[i], {}});
+      if (!row.isEmpty()) out.push_back({row, entries_[i], {}, {}});
     }
   }
 
@@ -964,7 +1099,7 @@ class Index {
         const QTextBlock target = e.target;
         const int page_length = 1 + static_cast<int>(page_text(p.block, end + shift).size());
         shift += page_length;
-        for (const QRectF& r : text_rects(doc, p.block, start, end + shift)) out.push_back({r, target, {}});
+        for (const QRectF& r : text_rects(doc, p.block, start, end + shift)) out.push_back({r, target, {}, {}});
       }
     }
   }
@@ -1055,13 +1190,47 @@ class Index {
 
 // ---------------------------------------------------------------- references
 
-// The other help documents beside markdown_path: each one's title and the
-// name of its PDF (NN_name.md is tovarelle_help_NN.pdf, sizes.md
-// tovarelle_size_settings.pdf).
-std::vector<std::pair<QString, QString>> sibling_documents(const QString& markdown_path) {
-  std::vector<std::pair<QString, QString>> out;
+// The name of the destination a heading's section has in its PDF, so that
+// another document can lead there: "section-" and the heading's words, in
+// small letters, joined by "-".
+QString section_destination(const QString& heading) {
+  QString out = QStringLiteral("section");
+  bool gap = true;
+  for (const QChar c : heading) {
+    if (c.isLetterOrNumber() && c.unicode() < 128) {
+      if (gap) out += '-';
+      out += c.toLower();
+      gap = false;
+    } else {
+      gap = true;
+    }
+  }
+  return out;
+}
+
+// Another help document beside this one.
+struct sibling {
+  QString title;
+  QString pdf;                // the name of its PDF
+  QStringList headings;       // its sections' headings (levels 2 and 3), as the page shows them
+};
+
+// A heading's text as the page shows it: without the Markdown marks.
+QString shown_heading(QString text) {
+  static const QRegularExpression escaped(QStringLiteral("\\\\(.)"));
+  text.remove('`');
+  text.remove('*');
+  text.replace(escaped, QStringLiteral("\\1"));
+  return text.simplified();
+}
+
+// The other help documents beside markdown_path (NN_name.md is
+// tovarelle_help_NN.pdf, sizes.md tovarelle_size_settings.pdf).
+std::vector<sibling> sibling_documents(const QString& markdown_path) {
+  std::vector<sibling> out;
   const QFileInfo self(markdown_path);
   static const QRegularExpression numbered(QStringLiteral("^(\\d\\d)_.*\\.md$"));
+  static const QRegularExpression heading(QStringLiteral("^#{2,3} +(.*)$"));
   for (const QFileInfo& other : self.dir().entryInfoList({"*.md"}, QDir::Files, QDir::Name)) {
     if (other.canonicalFilePath() == self.canonicalFilePath()) continue;
     QString pdf;
@@ -1071,8 +1240,17 @@ std::vector<std::pair<QString, QString>> sibling_documents(const QString& markdo
     if (pdf.isEmpty()) continue;
     QFile file(other.filePath());
     if (!file.open(QIODevice::ReadOnly)) continue;
-    const QString first = QString::fromUtf8(file.readLine()).trimmed();
-    if (first.startsWith("# ")) out.emplace_back(first.mid(2).trimmed(), pdf);
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    if (lines.isEmpty() || !lines[0].startsWith("# ")) continue;
+    sibling d{shown_heading(lines[0].mid(2)), pdf, {}};
+    bool fenced = false;
+    for (const QString& line : lines) {
+      if (line.startsWith("```")) fenced = !fenced;
+      if (fenced) continue;
+      const QRegularExpressionMatch h = heading.match(line);
+      if (h.hasMatch()) d.headings.push_back(shown_heading(h.captured(1)));
+    }
+    out.push_back(d);
   }
   return out;
 }
@@ -1081,13 +1259,61 @@ std::vector<std::pair<QString, QString>> sibling_documents(const QString& markdo
 // wherever it stands.
 const std::pair<const char*, const char*> document_phrases[] = {
     {"size-settings document", "tovarelle_size_settings.pdf"},
+    {"document on the size settings", "tovarelle_size_settings.pdf"},
+    {"Number Representation", "tovarelle_help_08.pdf"},
 };
 
-// The references of the text, made links: "HELP n" and another document's
-// title in quotes lead to that document; after "see" (or "see also", "see
-// the"), a list of titles of other documents, headings of this one or names
-// of its index leads to each. Headings, code and the index itself are left
-// alone.
+// The graphics documents, named together as "Beginning, Intermediate and
+// Advanced Graphics": each word leads to its own.
+const std::pair<const char*, const char*> graphics_documents[] = {
+    {"Beginning", "tovarelle_help_11.pdf"},
+    {"Intermediate", "tovarelle_help_12.pdf"},
+    {"Advanced", "tovarelle_help_13.pdf"},
+};
+
+// The text of a table cell.
+QString cell_text(const QTextTableCell& cell) {
+  QTextCursor cursor = cell.firstCursorPosition();
+  cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+  return cursor.selectedText();
+}
+
+QString help_pdf_name(int n) { return QString("tovarelle_help_%1.pdf").arg(n, 2, 10, QChar('0')); }
+
+// The spans of block's text in double quotes (error messages, texts of the
+// system), outside code: [from, to) with the quotes.
+std::vector<std::pair<int, int>> quoted_spans(const QTextBlock& block) {
+  std::vector<std::pair<int, int>> out;
+  int open = -1;
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    const QTextCharFormat format = fragment.charFormat();
+    if (format.fontFixedPitch() || format.fontFamilies().toStringList().join(' ').contains("Mono")) continue;
+    const QString text = fragment.text();
+    for (qsizetype j = 0; j < text.size(); ++j) {
+      if (text[j] != '"') continue;
+      const int at = fragment.position() - block.position() + static_cast<int>(j);
+      if (open < 0) {
+        open = at;
+      } else {
+        out.emplace_back(open, at + 1);
+        open = -1;
+      }
+    }
+  }
+  return out;
+}
+
+// The references of the text, made links. Every mention of another help
+// document leads to it: its title (quoted or not; a one-word title only
+// when quoted, followed by "document" or after "see"), "HELP n" (and the m
+// of "HELP n to m"), the other names it goes by, each word of "Beginning,
+// Intermediate and Advanced Graphics", and the rows of a table of documents
+// (a table with a "HELP" column); "Section (Title)" leads to that section of
+// the other document. After "see" (or "see also", "see the"), a list of
+// headings or index names of this document leads to each. A mention inside
+// the quotes of an error message is none. Headings, code and the index
+// itself are left alone.
 class References {
  public:
   References(const QString& markdown_path, const std::vector<heading>& headings, const Index& index)
@@ -1099,7 +1325,7 @@ class References {
     std::sort(headings_.begin(), headings_.end(),
               [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
     std::sort(documents_.begin(), documents_.end(),
-              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+              [](const sibling& a, const sibling& b) { return a.title.size() > b.title.size(); });
   }
 
   void links(QTextDocument& doc, const QTextBlock& skip_from, const QTextBlock& skip_to,
@@ -1114,30 +1340,115 @@ class References {
   }
 
  private:
+  bool is_sibling(const QString& pdf) const {
+    return std::any_of(documents_.begin(), documents_.end(), [&](const sibling& d) { return d.pdf == pdf; });
+  }
+
   void links_in(QTextDocument& doc, const QTextBlock& b, std::vector<text_link>& out) const {
     const QString text = b.text();
-    auto add = [&](int from, int to, const QTextBlock& target, const QString& file) {
-      for (const QRectF& r : text_rects(doc, b, from, to)) out.push_back({r, target, file});
+    const std::vector<std::pair<int, int>> quotes = quoted_spans(b);
+    std::vector<std::pair<int, int>> taken;  // what is linked already
+    auto add = [&](int from, int to, const QTextBlock& target, const QString& file, const QString& anchor = {}) {
+      if (from >= to) return;
+      for (const auto& [f, t] : taken)
+        if (f < to && from < t) return;
+      taken.emplace_back(from, to);
+      for (const QRectF& r : text_rects(doc, b, from, to)) out.push_back({r, target, file, anchor});
     };
-    static const QRegularExpression help(QStringLiteral("\\bHELP (\\d{1,2})\\b"));
+    // Inside the quotes of a message that is not the title itself.
+    auto quoted_apart = [&](int from, int to) {
+      return std::any_of(quotes.begin(), quotes.end(), [&](const auto& q) {
+        return q.first <= from && to <= q.second && !(q.first == from - 1 && q.second == to + 1);
+      });
+    };
+    auto word_at = [&](qsizetype from, qsizetype to) {
+      auto word_char = [&](qsizetype i) { return text[i].isLetterOrNumber() || text[i] == '-' || text[i] == '_'; };
+      return (from == 0 || !word_char(from - 1)) && (to >= text.size() || !word_char(to));
+    };
+
+    // A table of documents: the numbers of its "HELP" column, and the
+    // document each row names.
+    if (auto* table = qobject_cast<QTextTable*>(doc.frameAt(b.position()))) {
+      const QTextTableCell cell = table->cellAt(b.position());
+      int help_column = -1;
+      for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell head = table->cellAt(0, c);
+        if (cell_text(head).trimmed() == "HELP") help_column = c;
+      }
+      if (help_column >= 0 && cell.row() > 0) {
+        const QString help_text = cell_text(table->cellAt(cell.row(), help_column));
+        static const QRegularExpression number(QStringLiteral("\\b(\\d{1,2})\\b"));
+        std::vector<int> numbers;
+        for (auto it = number.globalMatch(help_text); it.hasNext();) {
+          const QRegularExpressionMatch m = it.next();
+          const int n = m.captured(1).toInt();
+          if (n < 1 || n > 15 || !is_sibling(help_pdf_name(n))) continue;
+          numbers.push_back(n);
+          if (cell.column() == help_column)
+            add(static_cast<int>(m.capturedStart(1)), static_cast<int>(m.capturedEnd(1)), {}, help_pdf_name(n));
+        }
+        const int name_column = help_column == 0 ? 1 : 0;
+        if (cell.column() == name_column && numbers.size() == 1)
+          add(0, static_cast<int>(text.size()), {}, help_pdf_name(numbers[0]));
+      }
+    }
+
+    // A section of another document: "Section (Title)".
+    for (const sibling& d : documents_) {
+      for (const QString& section : d.headings) {
+        const QString phrase = section + " (" + d.title + ")";
+        for (qsizetype at = text.indexOf(phrase); at >= 0; at = text.indexOf(phrase, at + 1))
+          if (word_at(at, at + phrase.size()))
+            add(static_cast<int>(at), static_cast<int>(at + phrase.size()), {}, d.pdf, section_destination(section));
+      }
+    }
+    static const QRegularExpression help(QStringLiteral("\\bHELP (\\d{1,2})(?: to (\\d{1,2}))?\\b"));
     for (auto it = help.globalMatch(text); it.hasNext();) {
       const QRegularExpressionMatch m = it.next();
-      const int n = m.captured(1).toInt();
-      if (n >= 1 && n <= 15)
-        add(static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedEnd()), {},
-            QString("tovarelle_help_%1.pdf").arg(n, 2, 10, QChar('0')));
+      for (int part : {1, 2}) {
+        if (m.captured(part).isEmpty()) continue;
+        const int n = m.captured(part).toInt();
+        if (n < 1 || n > 15 || !is_sibling(help_pdf_name(n))) continue;
+        add(static_cast<int>(part == 1 ? m.capturedStart() : m.capturedStart(part)),
+            static_cast<int>(m.capturedEnd(part)), {}, help_pdf_name(n));
+      }
     }
-    for (const auto& [title, pdf] : documents_) {
-      const QString quoted = '"' + title + '"';
-      for (qsizetype at = text.indexOf(quoted); at >= 0; at = text.indexOf(quoted, at + 1))
-        add(static_cast<int>(at + 1), static_cast<int>(at + 1 + title.size()), {}, pdf);
+    for (const sibling& d : documents_) {
+      const bool one_word = !d.title.contains(' ');
+      for (qsizetype at = text.indexOf(d.title); at >= 0; at = text.indexOf(d.title, at + 1)) {
+        const int from = static_cast<int>(at), to = static_cast<int>(at + d.title.size());
+        if (!word_at(from, to) || quoted_apart(from, to)) continue;
+        if (one_word) {
+          // A word that is also a subject is the document only so named.
+          static const QRegularExpression see(QStringLiteral("\\b[Ss]ee (?:also:? )?(?:the )?$"));
+          const bool quoted = std::any_of(quotes.begin(), quotes.end(),
+                                          [&](const auto& q) { return q.first == from - 1 && q.second == to + 1; });
+          if (!quoted && text.mid(to, 9) != " document" && !see.match(text.left(from)).hasMatch()) continue;
+        }
+        add(from, to, {}, d.pdf);
+      }
     }
     for (const auto& [phrase_text, pdf] : document_phrases) {
       const QString phrase = QString::fromLatin1(phrase_text);
-      if (std::none_of(documents_.begin(), documents_.end(), [&](const auto& d) { return d.second == pdf; }))
-        continue;  // the document itself
+      if (!is_sibling(QString::fromLatin1(pdf))) continue;  // the document itself
       for (qsizetype at = text.indexOf(phrase); at >= 0; at = text.indexOf(phrase, at + 1))
-        add(static_cast<int>(at), static_cast<int>(at + phrase.size()), {}, QString::fromLatin1(pdf));
+        if (word_at(at, at + phrase.size()) && !quoted_apart(static_cast<int>(at), static_cast<int>(at + phrase.size())))
+          add(static_cast<int>(at), static_cast<int>(at + phrase.size()), {}, QString::fromLatin1(pdf));
+    }
+    static const QRegularExpression graphics(
+        QStringLiteral("\\b((?:Beginning|Intermediate|Advanced)(?:(?:, | and )(?:Beginning|Intermediate|Advanced))*) Graphics\\b"));
+    for (auto it = graphics.globalMatch(text); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      if (quoted_apart(static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedEnd()))) continue;
+      for (const auto& [word_text, pdf] : graphics_documents) {
+        const QString word = QString::fromLatin1(word_text);
+        const qsizetype at = m.captured(1).indexOf(word);
+        if (at < 0 || !is_sibling(QString::fromLatin1(pdf))) continue;
+        const int from = static_cast<int>(m.capturedStart(1) + at);
+        const bool last = at + word.size() == m.captured(1).size();
+        add(from, last ? static_cast<int>(m.capturedEnd()) : from + static_cast<int>(word.size()), {},
+            QString::fromLatin1(pdf));
+      }
     }
     static const QRegularExpression see(QStringLiteral("\\b[Ss]ee (?:also:? )?(?:the )?"));
     for (auto it = see.globalMatch(text); it.hasNext();) {
@@ -1165,10 +1476,10 @@ class References {
     auto ends_at = [&](int end) {
       return end >= text.size() || !(text[end].isLetterOrNumber() || text[end] == '$' || text[end] == '_');
     };
-    for (const auto& [title, pdf] : documents_)
-      if (text.mid(at, title.size()) == title && ends_at(at + static_cast<int>(title.size()))) {
-        found(title, QTextBlock(), pdf);
-        return static_cast<int>(title.size());
+    for (const sibling& d : documents_)
+      if (text.mid(at, d.title.size()) == d.title && ends_at(at + static_cast<int>(d.title.size()))) {
+        found(d.title, QTextBlock(), d.pdf);
+        return static_cast<int>(d.title.size());
       }
     for (const auto& [name, block] : headings_)
       if (text.mid(at, name.size()) == name && ends_at(at + static_cast<int>(name.size()))) {
@@ -1190,7 +1501,7 @@ class References {
     return 0;
   }
 
-  std::vector<std::pair<QString, QString>> documents_;  // title, PDF
+  std::vector<sibling> documents_;
   std::vector<std::pair<QString, QTextBlock>> headings_;
   const Index& index_;
 };
@@ -1218,8 +1529,18 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
   // so that earlier line numbers stay true.
   std::vector<std::pair<int, QString>> inserts;
   std::vector<picture> pictures;  // added after setMarkdown, which clears resources
-  for (const fence& f : fences_of(lines)) {
-    const QString caption = caption_of(f);
+  const std::vector<fence> fences = fences_of(lines);
+  for (std::size_t i = 0; i < fences.size(); ++i) {
+    const fence& f = fences[i];
+    const fence* next_to = i + 1 < fences.size() && adjacent(lines, f, fences[i + 1]) ? &fences[i + 1] : nullptr;
+    const fence* previous = i > 0 && adjacent(lines, fences[i - 1], f) ? &fences[i - 1] : nullptr;
+    QString caption = caption_of(f, next_to);
+    // A file headed by the line of the empty output above it.
+    if (f.kind == "file" && previous && previous->kind == "output" && is_blank(previous->body)) caption.clear();
+    if (f.kind == "output" && is_blank(f.body)) {
+      // Nothing to show: the caption stands alone, as a sentence.
+      for (int line = f.start_line; line <= f.end_line && line < text.size(); ++line) text[line].clear();
+    }
     if (!caption.isEmpty()) inserts.emplace_back(f.start_line - 1, "\n*" + caption + "*\n");
     if ((f.kind == "basic" || f.kind == "text" || f.kind == "graph") && !f.arg.isEmpty()) {
       const QString name = f.arg.section(' ', 0, 0);
@@ -1384,6 +1705,7 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
     e.bottom_pt = (l.rect.bottom() - page_top) * points_per_device;
     if (!l.file.isEmpty()) {
       e.file = l.file.toStdString();
+      e.dest_name = l.anchor.toStdString();
     } else {
       const double top = pages.line_top(l.target, 0);
       e.dest_page = pages.page_of(top + 0.5);
@@ -1392,11 +1714,22 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
     links.push_back(e);
   }
 
+  // Each section can be led to by name from another document.
+  std::vector<named_destination> destinations;
+  for (const heading& h : headings) {
+    if (h.level < 2) continue;
+    const double top = pages.line_top(h.block, 0);
+    const int on = pages.page_of(top + 0.5);
+    const std::string name = section_destination(h.block.text()).toStdString();
+    if (std::none_of(destinations.begin(), destinations.end(), [&](const named_destination& d) { return d.name == name; }))
+      destinations.push_back({name, on, (top - on * page.height()) * points_per_device});
+  }
+
   std::vector<picture_entry> placed;
   for (const picture& p : pictures)
     placed.push_back({p.image.width(), p.image.height(), p.smallest_text_px, p.window_range, p.picture_range});
   const std::string problem =
-      finish_help_pdf(qt_pdf_path.toStdString(), pdf_path.toStdString(), outline, links, placed);
+      finish_help_pdf(qt_pdf_path.toStdString(), pdf_path.toStdString(), outline, links, destinations, placed);
   QFile::remove(qt_pdf_path);
   if (!problem.empty()) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(pdf_path), problem.c_str());

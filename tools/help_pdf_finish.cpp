@@ -72,13 +72,16 @@ void add_links(QPDF& pdf, const std::vector<QPDFPageObjectHelper>& pages, const 
     if (link.file.empty()) {
       annotation.replaceKey("/Dest", destination(page_at(pages, link.dest_page), link.dest_top_pt));
     } else {
-      // Another document: opened at its first page (a remote destination
-      // names its page by number).
+      // Another document: opened at the place it names, or at its first
+      // page (a remote destination names its page by number).
       QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
       action.replaceKey("/S", QPDFObjectHandle::newName("/GoToR"));
       action.replaceKey("/F", QPDFObjectHandle::newString(link.file));
-      action.replaceKey("/D", QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(0),
-                                                          QPDFObjectHandle::newName("/Fit")}));
+      if (!link.dest_name.empty())
+        action.replaceKey("/D", QPDFObjectHandle::newName("/" + link.dest_name));
+      else
+        action.replaceKey("/D", QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(0),
+                                                            QPDFObjectHandle::newName("/Fit")}));
       action.replaceKey("/NewWindow", QPDFObjectHandle::newBool(true));
       annotation.replaceKey("/A", action);
     }
@@ -127,6 +130,7 @@ int write_children(QPDF& pdf, const outline_node& node, QPDFObjectHandle parent_
 
 std::string finish_help_pdf(const std::string& in_path, const std::string& out_path,
                             const std::vector<outline_entry>& outline, const std::vector<link_entry>& links,
+                            const std::vector<named_destination>& destinations,
                             const std::vector<picture_entry>& pictures) {
   try {
     QPDF pdf;
@@ -144,6 +148,13 @@ std::string finish_help_pdf(const std::string& in_path, const std::string& out_p
       root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
     }
     add_links(pdf, pages, links);
+    if (!destinations.empty()) {
+      // The named places, in the catalog's dictionary of destinations.
+      QPDFObjectHandle dests = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+      for (const named_destination& d : destinations)
+        dests.replaceKey("/" + d.name, destination(page_at(pages, d.page), d.top_pt));
+      root.replaceKey("/Dests", dests);
+    }
 
     // The pictures' image objects in the order Qt wrote them (the order of
     // the document), each matched by its size.

@@ -14,14 +14,23 @@ struct outline_entry {
 };
 
 // A link: a rectangle of a page that leads to a place of the document, or
-// to the first page of another document in the same folder.
+// to another document in the same folder (its first page, or a place it
+// names).
 struct link_entry {
   int page = 0;                         // 0 = the first page
   double left_pt = 0, top_pt = 0;       // the rectangle, points from the page's top left
   double right_pt = 0, bottom_pt = 0;
   std::string file;                     // another document's file name; empty: this one
+  std::string dest_name;                // in another document: the named destination; empty: its first page
   int dest_page = 0;                    // in this document: the place led to
   double dest_top_pt = 0;
+};
+
+// A place of the document that other documents lead to by its name.
+struct named_destination {
+  std::string name;   // letters, digits and "-"
+  int page = 0;       // 0 = the first page
+  double top_pt = 0;  // points from the top of the page
 };
 
 // A picture placed in the document, in the order of the document.
@@ -40,9 +49,11 @@ inline constexpr const char* picture_text_key = "/TovSmallestTextPx";
 inline constexpr const char* picture_window_range_key = "/TovWindowRange";
 inline constexpr const char* picture_range_key = "/TovPictureRange";
 
-// Reads the PDF at in_path, adds the outline, the links and the pictures'
-// text sizes, and writes the result to out_path. Returns an empty string, or
+// Reads the PDF at in_path, adds the outline, the links, the named
+// destinations and the pictures' text sizes, and writes the result to
+// out_path. Returns an empty string, or
 // what went wrong.
 std::string finish_help_pdf(const std::string& in_path, const std::string& out_path,
                             const std::vector<outline_entry>& outline, const std::vector<link_entry>& links,
+                            const std::vector<named_destination>& destinations,
                             const std::vector<picture_entry>& pictures);

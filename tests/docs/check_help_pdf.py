@@ -7,7 +7,17 @@ meets on the page:
   that swallows the marker, or a number set off from the text) or a quotation;
 - no heading is the last line of its page;
 - the caption over an example block ("It prints:", "Program x.bas:") is on
-  the page of the block's first printed line, and no page is empty;
+  the page of the block's first printed line with at least two lines of the
+  block under it (or all of them), and stands over no empty block; no page is
+  empty;
+- an output that marks a statement with "*" (an error, a trace) is cut by a
+  page only between its groups of lines (a statement with its marker and
+  result), and a program with its output is not parted by a page when the
+  two fit on one;
+- every mention of another help document outside code, headings and error
+  messages (its title, "HELP n", the names of the graphics documents in a
+  list, a row of a table of documents) is a link to that document, and a
+  mention of a section of it ("Section (Title)") leads to that section's page;
 - no text runs past the right margin (18 mm) of the page;
 - every picture records the size of its smallest text, and that text is at
   least 7 points at the size the page shows the picture;
@@ -28,6 +38,7 @@ Uses pdftotext and pdfimages (poppler-utils) and qpdf. Prints one line per
 fault and exits 1 when there is any.
 """
 import json
+import os
 import re
 import subprocess
 import sys
@@ -93,38 +104,64 @@ def stray_markers(outside):
     return found
 
 
-def caption_of(info):
-    """The caption the PDF shows over a fenced block with this info string."""
+def caption_of(info, body=None, next_info=None):
+    """The caption the PDF shows over a fenced block with this info string
+    (body: its lines; next_info: the info string of the block right after
+    it, when nothing stands between them)."""
     kind, _, arg = info.partition(" ")
     name = arg.strip().split(" ")[0].split("/")[-1]
     if kind in ("basic", "graph") and name:
         return f"Program {name}:"
     if kind == "text" and name:
         return f"File {name}:"
+    if kind == "output" and body is not None and not any(b.strip() for b in body):
+        next_kind, _, next_arg = (next_info or "").partition(" ")
+        if next_kind == "file" and next_arg.strip():
+            return f"It prints nothing; {next_arg.strip()} then holds:"
+        return "It prints nothing."
+    if kind == "file" and name:
+        return f"{name} then holds:"
     return {"input": "You type:", "output": "It prints:",
             "console": "In a terminal (a line that starts with $ is a command you type; "
                        "the other lines are what it prints):"}.get(kind)
 
 
-def read_captions(path):
-    """The captions of the source's fenced blocks that print something, in
-    order."""
+class Block:
+    """A fenced block of the source: its info string, kind, lines and the
+    caption the PDF shows over it (None: no caption of its own)."""
+    def __init__(self, info, body, follows_previous):
+        self.info = info
+        self.kind = info.partition(" ")[0]
+        self.name = info.partition(" ")[2].strip().split(" ")[0].split("/")[-1]
+        self.body = body
+        self.follows_previous = follows_previous  # only blank lines since the block before
+        self.caption = None
+
+
+def read_blocks(path):
+    """The source's fenced blocks in order, each with its caption."""
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
-    captions, info, body = [], None, []
+    blocks, info, body, gap = [], None, [], False
     for line in lines:
         if not line.startswith("```"):
             if info is not None:
                 body.append(line)
+            elif line.strip():
+                gap = True
             continue
         if info is None:
             info, body = line[3:].strip(), []
             continue
-        caption = caption_of(info)
-        if caption and any(b.strip() for b in body):
-            captions.append(caption)
-        info = None
-    return captions
+        blocks.append(Block(info, body, bool(blocks) and not gap))
+        info, gap = None, False
+    for i, b in enumerate(blocks):
+        after = blocks[i + 1] if i + 1 < len(blocks) and blocks[i + 1].follows_previous else None
+        b.caption = caption_of(b.info, b.body, after.info if after else None)
+        if b.kind == "file" and i > 0 and blocks[i - 1].caption and blocks[i - 1].caption.startswith("It prints nothing;"):
+            # The caption of the output that prints nothing heads the file.
+            b.caption, blocks[i - 1].caption = blocks[i - 1].caption, None
+    return blocks
 
 
 class Word:
@@ -153,6 +190,20 @@ def read_pages(pdf):
                         words[-1].text = part
             if words:
                 lines.append(words)
+        # pdftotext groups lines in flows of its own; the page is read from
+        # its top down, a line from the left.
+        lines.sort(key=lambda l: l[0].y_min)
+        row, row_top = [], None
+        for line in lines:
+            # Lines less than 2 points apart stand on one row of the page.
+            if row_top is None or line[0].y_min - row_top >= 2:
+                row_top = line[0].y_min
+            row.append(row_top)
+        order = sorted(range(len(lines)), key=lambda k: (row[k], lines[k][0].x_min))
+        lines = [lines[k] for k in order]
+        for number_, line in enumerate(lines):
+            for w in line:
+                w.line = number_
         pages.append((float(page.get("width")), float(page.get("height")), lines))
     return pages
 
@@ -219,24 +270,114 @@ def pages_with_pictures(pdf):
     return {int(r[0]) for r in rows if len(r) >= 3 and r[2] == "image"}
 
 
-def check_captions(captions, pages, pictured, faults):
+CONTINUED_MARK = "\u21aa"  # starts the rest of a code line too long for the page
+MARKER_LINE = re.compile(r"^\s*\*\s*$")
+# A program and its output that take less than this share of a page together
+# must not be parted by a page (the layout keeps them together below 0.86).
+TOGETHER_PAGE_SHARE = 0.72
+
+
+def body_words(words, start, body):
+    """The words of body's lines, matched in order from words[start] on (the
+    continuation marks of long code lines skipped): per source line, the list
+    of its Words, or None when the block's text is not found there."""
+    out, at = [], start
+    for line in body:
+        found = []
+        for part in line.split():
+            while at < len(words) and words[at].text == CONTINUED_MARK:
+                at += 1
+            if at >= len(words) or words[at].text != part:
+                return None
+            found.append(words[at])
+            at += 1
+        out.append(found)
+    return out
+
+
+def text_words(pages):
+    """The words of the pages in reading order, without the page numbers."""
+    return [w for number, (_, _, lines) in enumerate(pages, start=1) for line in lines
+            if line_text(line) != str(number) or line is not max(lines, key=lambda l: l[0].y_min)
+            for w in line]
+
+
+def check_captions(blocks, pages, pictured, faults):
     # The number at a page's foot is no block's line.
-    words = [w for number, (_, _, lines) in enumerate(pages, start=1) for line in lines
-             if line_text(line) != str(number) or line is not max(lines, key=lambda l: l[0].y_min)
-             for w in line]
+    words = text_words(pages)
     texts = [w.text for w in words]
+    page_height = pages[0][1] if pages else 842
     at = 0
-    for caption in captions:
-        parts = caption.split()
+    program = None  # the last program block: (its name, its caption's first word)
+    for block in blocks:
+        printed = [line for line in block.body if line.strip()]
+        if block.caption is None:
+            continue
+        if not printed:
+            # A caption over an empty block stands over nothing: an output
+            # that prints nothing must say so.
+            parts = "It prints:".split()
+            found = next((i for i in range(at, len(texts) - 1) if texts[i:i + 2] == parts), None)
+            nxt = next((b for b in blocks[blocks.index(block) + 1:] if b.caption), None)
+            limit = len(texts)
+            if nxt is not None:
+                limit = next((i for i in range(at, len(texts)) if texts[i:i + len(nxt.caption.split())] ==
+                              nxt.caption.split()), len(texts))
+            if found is not None and found < limit:
+                faults.append(f'page {words[found].page}: the caption "It prints:" stands over nothing '
+                              f'(the output of {program[0] if program else "a program"} is empty)')
+            continue
+        parts = block.caption.split()
         found = next((i for i in range(at, len(texts) - len(parts) + 1) if texts[i:i + len(parts)] == parts), None)
         if found is None:
-            faults.append(f'the caption "{caption[:40]}" is missing')
+            faults.append(f'the caption "{block.caption[:40]}" is missing')
             continue
         at = found + len(parts)
         last = words[at - 1]
         if at < len(words) and words[at].page != last.page:
-            faults.append(f'page {last.page}: the caption "{caption[:40]}" is not on the page of its block\'s '
+            faults.append(f'page {last.page}: the caption "{block.caption[:40]}" is not on the page of its block\'s '
                           f'first line ("{words[at].text}", page {words[at].page})')
+            continue
+        lines = body_words(words, at, block.body)
+        if lines is None:
+            continue
+        filled = [line for line in lines if line]
+        # At least two lines of the block (or all of it) under its caption.
+        under = sum(1 for line in filled if line[0].page == last.page)
+        if under < min(2, len(filled)):
+            faults.append(f'page {last.page}: the caption "{block.caption[:40]}" stands at the page foot with '
+                          f'{under} line of its block')
+        # An output with statements marked "*" is cut only between groups.
+        if block.kind == "output" and any(MARKER_LINE.match(line) for line in block.body):
+            group = []
+            for source, line in zip(block.body + [""], lines + [[]]):
+                if source.strip():
+                    group.append((source, line))
+                    continue
+                group_pages = {w.page for _, l in group for w in l}
+                if len(group_pages) > 1:
+                    faults.append(f'page {min(group_pages)}: the output of {program[0] if program else "a program"} '
+                                  f'is cut inside the group "{group[0][0].strip()[:40]}"')
+                group = []
+        if block.kind in ("basic", "graph"):
+            program = (block.name, words[found], block.kind)
+        elif block.kind == "output" and program and program[2] == "basic" and block.follows_previous:
+            # The program's caption to the output's last line.
+            first, end = program[1], filled[-1][-1]
+            if first.page != end.page:
+                span = [w for w in words[words.index(first):words.index(end) + 1]]
+                height = 0.0
+                for page in {w.page for w in span}:
+                    on = [w for w in span if w.page == page]
+                    height += max(w.y_min for w in on) - min(w.y_min for w in on) + 12
+                if height < TOGETHER_PAGE_SHARE * page_height:
+                    faults.append(f'page {end.page}: the output of {program[0]} is parted from its program '
+                                  f'on page {first.page} (together they fit on one page)')
+        if block.kind not in ("basic", "graph") and not block.follows_previous:
+            program = None  # text stands between the program and this block
+        elif block.kind not in ("basic", "graph", "input", "output"):
+            program = None
+        at = words.index(filled[-1][-1]) + 1
     for number, (_, _, lines) in enumerate(pages, start=1):
         if number not in pictured and not [l for l in lines if not re.fullmatch(r"\d+", line_text(l))]:
             faults.append(f"page {number} is empty")
@@ -281,7 +422,8 @@ def check_pictures(pdf, faults):
 def read_links(pdf, page_count):
     """Per page number: its link annotations as (x_min, y_min, x_max, y_max)
     in the page's top-down points, and the page number the link leads to in
-    this document (None for any other destination)."""
+    this document, or ("file", name, destination) for a link to another
+    document (None for any other destination)."""
     data = json.loads(run("qpdf", "--json=2", "--json-key=pages", "--json-key=qpdf", pdf))
     objects = data["qpdf"][1]
     value = lambda ref: objects.get(f"obj:{ref}", {}).get("value")
@@ -301,9 +443,17 @@ def read_links(pdf, page_count):
                 continue
             x0, y0, x1, y1 = (float(v) for v in a["/Rect"])
             dest = a.get("/Dest")
-            if dest is None and isinstance(a.get("/A"), dict) and a["/A"].get("/S") == "/GoTo":
-                dest = a["/A"].get("/D")
+            action = a.get("/A")
+            if isinstance(action, str):
+                action = value(action)
+            if dest is None and isinstance(action, dict) and action.get("/S") == "/GoTo":
+                dest = action.get("/D")
             target = numbers.get(dest[0]) if isinstance(dest, list) and dest else None
+            if isinstance(action, dict) and action.get("/S") == "/GoToR":
+                # Another document: its file and the place in it.
+                name = action.get("/F")
+                target = ("file", name[2:] if isinstance(name, str) and name.startswith("u:") else name,
+                          action.get("/D"))
             links[number].append(((min(x0, x1), height - max(y0, y1), max(x0, x1), height - min(y0, y1)), target))
     return links
 
@@ -412,6 +562,334 @@ def check_index(outside, pages, links, faults):
             faults.append(f"the index entry {name} is no link to page {page}")
 
 
+# ------------------------------------------------------------ mentions
+
+GRAPHICS_LIST = re.compile(r"\b((?:Beginning|Intermediate|Advanced)(?:(?:, | and )(?:Beginning|Intermediate|Advanced))*)"
+                           r" Graphics\b")
+GRAPHICS_DOCUMENTS = {"Beginning": "11", "Intermediate": "12", "Advanced": "13"}
+# Names the documents go by besides their titles.
+DOCUMENT_PHRASES = {"size-settings document": "tovarelle_size_settings.pdf",
+                    "document on the size settings": "tovarelle_size_settings.pdf",
+                    "Number Representation": "tovarelle_help_08.pdf"}
+
+
+def help_pdf_name(number):
+    return f"tovarelle_help_{int(number):02d}.pdf"
+
+
+def sibling_documents(source):
+    """The other help documents beside source: PDF name -> (title, headings)."""
+    folder = os.path.dirname(os.path.abspath(source))
+    out = {}
+    for name in sorted(os.listdir(folder)):
+        m = re.match(r"(\d\d)_.*\.md$", name)
+        pdf = help_pdf_name(m.group(1)) if m else "tovarelle_size_settings.pdf" if name == "sizes.md" else None
+        path = os.path.join(folder, name)
+        if pdf is None or os.path.samefile(path, source):
+            continue
+        with open(path, encoding="utf-8") as f:
+            first = f.readline()
+        if not first.startswith("# "):
+            continue
+        _, headings = read_source(path)
+        out[pdf] = (plain(first[2:]), [text for level, text in headings if level >= 2])
+    return out
+
+
+def plain_with_quotes(text):
+    """Markdown inline text as the page shows it, and the spans of it in
+    double quotes outside code."""
+    out, quotes, code, opened = [], [], False, None
+    i = 0
+    while i < len(text):
+        c = text[i]
+        if c == "\\" and not code and i + 1 < len(text):
+            out.append(text[i + 1])
+            i += 2
+            continue
+        if c == "`":
+            code = not code
+        elif c == "*" and not code:
+            pass
+        elif c.isspace():
+            if out and out[-1] != " ":
+                out.append(" ")
+        else:
+            if c == '"' and not code:
+                if opened is None:
+                    opened = len(out)
+                else:
+                    quotes.append((opened, len(out) + 1))
+                    opened = None
+            out.append(c)
+        i += 1
+    return "".join(out).strip(), quotes
+
+
+def source_units(path):
+    """The text of the source outside code blocks and headings: paragraphs
+    (their lines joined) and table rows, in order; a table row comes with the
+    table's heading row."""
+    outside, _ = read_source(path)
+    units, paragraph, header = [], [], None
+    for line in outside + [None]:
+        if line is None or not line.strip() or line.startswith("#") or line.lstrip().startswith("|"):
+            if paragraph:
+                units.append((" ".join(paragraph), None))
+                paragraph = []
+            if line is not None and line.lstrip().startswith("|"):
+                cells = [c.strip() for c in re.split(r"(?<!\\)\|", line.strip())[1:-1]]
+                if all(re.fullmatch(r":?-+:?", c) for c in cells):
+                    continue
+                if header is None:
+                    header = cells
+                else:
+                    units.append((cells, header))
+            elif line is None or not line.lstrip().startswith("|"):
+                header = None
+            continue
+        paragraph.append(line.strip())
+    return units
+
+
+def mentions_in(text, quotes, documents):
+    """The mentions of other documents in a paragraph's text: (start, end,
+    PDF name, section or None)."""
+    found = []
+
+    def add(start, end, pdf, section=None):
+        if pdf in documents and not any(s < end and start < e for s, e, _, _ in found):
+            found.append((start, end, pdf, section))
+
+    def quoted_apart(start, end):
+        # Inside a quotation (an error message) that is not the title itself.
+        return any(s <= start and end <= e and (s, e) != (start - 1, end + 1) for s, e in quotes)
+
+    # A section of another document: "Section (Title)".
+    for pdf, (title, headings) in documents.items():
+        for heading in headings:
+            for m in re.finditer(re.escape(heading) + r" \(" + re.escape(title) + r"\)", text):
+                add(m.start(), m.end(), pdf, heading)
+    for m in re.finditer(r"\bHELP (\d{1,2})(?: to (\d{1,2}))?\b", text):
+        if 1 <= int(m.group(1)) <= 15:
+            add(m.start(), m.end(1), help_pdf_name(m.group(1)))
+        if m.group(2) and 1 <= int(m.group(2)) <= 15:
+            add(m.start(2), m.end(2), help_pdf_name(m.group(2)))
+    for pdf, (title, _) in sorted(documents.items(), key=lambda d: -len(d[1][0])):
+        for m in re.finditer(r"(?<![\w-])" + re.escape(title) + r"(?![\w-])", text):
+            if quoted_apart(m.start(), m.end()):
+                continue
+            if " " not in title:
+                # A one-word title is a mention when quoted, named a
+                # document or after "see".
+                quoted = (m.start() - 1, m.end() + 1) in quotes
+                if not (quoted or text.startswith(" document", m.end()) or
+                        re.search(r"\b[Ss]ee (?:the )?$", text[:m.start()])):
+                    continue
+            add(m.start(), m.end(), pdf)
+    for phrase, pdf in DOCUMENT_PHRASES.items():
+        for m in re.finditer(re.escape(phrase), text):
+            if not quoted_apart(m.start(), m.end()):
+                add(m.start(), m.end(), pdf)
+    for m in GRAPHICS_LIST.finditer(text):
+        for w in re.finditer(r"Beginning|Intermediate|Advanced", m.group(1)):
+            end = m.end() if w.end() == len(m.group(1)) else m.start(1) + w.end()
+            add(m.start(1) + w.start(), end, help_pdf_name(GRAPHICS_DOCUMENTS[w.group()]))
+    return sorted(found)
+
+
+def with_context(text, found, context=2, in_table=False):
+    """Each mention (start, end, pdf, section) of text as (the words before
+    it, its words, the words after it, pdf, section, in_table): the words of the text
+    (split at blanks) that it touches, and as many again around them as
+    context says."""
+    spans = [(m.start(), m.end()) for m in re.finditer(r"\S+", text)]
+    out = []
+    for s, e, pdf, section in found:
+        touched = [k for k, (ws, we) in enumerate(spans) if ws < e and s < we]
+        if not touched:
+            continue
+        first, last = touched[0], touched[-1]
+        words = [text[ws:we] for ws, we in spans]
+        out.append((words[max(0, first - context):first], words[first:last + 1], words[last + 1:last + 1 + context],
+                    pdf, section, in_table))
+    return out
+
+
+def source_mentions(path, documents):
+    """Every mention of another document in the source, in order: (words
+    before, its words, words after, PDF name, section or None, whether it
+    stands in a table)."""
+    out = []
+    for unit, header in source_units(path):
+        if header is None:
+            text, quotes = plain_with_quotes(unit)
+            out += with_context(text, mentions_in(text, quotes, documents))
+            continue
+        cells = [plain_with_quotes(c) for c in unit]
+        row = " ".join(text for text, _ in cells)
+        offsets = [sum(len(text) + 1 for text, _ in cells[:i]) for i in range(len(cells))]
+        help_column = next((i for i, h in enumerate(header) if plain(h) == "HELP"), None)
+        numbers = []
+        if help_column is not None and help_column < len(cells):
+            numbers = [n for n in re.findall(r"\d+", cells[help_column][0]) if 1 <= int(n) <= 15]
+        for i, (text, quotes) in enumerate(cells):
+            shift = offsets[i]
+            if i == help_column:
+                # A table of documents: each number leads to its document.
+                out += with_context(row, [(shift + m.start(), shift + m.end(), help_pdf_name(m.group()), None)
+                                          for m in re.finditer(r"\d+", text)
+                                          if m.group() in numbers and help_pdf_name(m.group()) in documents], 4, True)
+                continue
+            found = mentions_in(text, quotes, documents)
+            if help_column is not None and len(numbers) == 1 and i < help_column or \
+                    help_column is not None and len(numbers) == 1 and i == help_column + 1 and help_column == 0:
+                # The row's document, by whatever name the table gives it.
+                found = [(0, len(text), help_pdf_name(numbers[0]), None)]
+                found = [f for f in found if f[2] in documents]
+            out += with_context(row, [(shift + s, shift + e, pdf, section) for s, e, pdf, section in found], 4, True)
+    return out
+
+
+def bare(word):
+    return word.strip('"\'()[],.;:')
+
+
+def named_page(pdf, name):
+    """The page (from 1) the named destination name of pdf leads to, or None."""
+    try:
+        data = json.loads(run("qpdf", "--json=2", "--json-key=pages", "--json-key=qpdf", pdf))
+    except (subprocess.CalledProcessError, FileNotFoundError):
+        return None
+    objects = data["qpdf"][1]
+    numbers = {p["object"]: n for n, p in enumerate(data["pages"], start=1)}
+    trailer = objects.get("trailer", {}).get("value", {})
+    root = objects.get(f"obj:{trailer.get('/Root')}", {}).get("value", {})
+    dests = root.get("/Dests")
+    if isinstance(dests, str):
+        dests = objects.get(f"obj:{dests}", {}).get("value")
+    if not isinstance(dests, dict):
+        return None
+    dest = dests.get(name)
+    if isinstance(dest, str):
+        dest = objects.get(f"obj:{dest}", {}).get("value")
+    if isinstance(dest, dict):
+        dest = dest.get("/D")
+    return numbers.get(dest[0]) if isinstance(dest, list) and dest else None
+
+
+def check_mentions(pdf, source, pages, links, faults):
+    documents = sibling_documents(source)
+    if not documents:
+        return
+    words = text_words(pages)
+    flat = [bare(w.text) for w in words]
+    folder = os.path.dirname(os.path.abspath(pdf))
+    used = set()
+    at = 0
+
+    def spread_at(i, parts):
+        """The places of parts from flat[i] on where the page shows them
+        apart: the lines of a table cell, with those of the cells beside it
+        between them (each further word a little ahead, on the same line or
+        the next ones of the page); None where they are not there."""
+        if not parts or flat[i] != parts[0]:
+            return None
+        places = [i]
+        for part in parts[1:]:
+            k = next((k for k in range(places[-1] + 1, min(places[-1] + 12, len(flat)))
+                      if flat[k] == part and words[k].page == words[i].page
+                      and 0 <= words[k].y_min - words[places[-1]].y_min < 30),
+                     None)
+            if k is None:
+                return None
+            places.append(k)
+        return places
+
+    def length_at(i, parts):
+        """How many words from flat[i] show parts (a word broken after its
+        hyphen at a line end counts as two), or 0."""
+        k = i
+        for part in parts:
+            if k < len(flat) and flat[k] == part:
+                k += 1
+            elif k + 1 < len(flat) and flat[k].endswith("-") and flat[k] + flat[k + 1] == part:
+                k += 2
+            else:
+                return 0
+        return k - i
+
+    for before, mention, after, target, section, in_table in source_mentions(source, documents):
+        parts = [bare(p) for p in mention]
+        before, after = [bare(p) for p in before if bare(p)], [bare(p) for p in after if bare(p)]
+        parts = [p for p in parts if p]
+        order = list(range(at, len(flat))) + list(range(0, min(at, len(flat))))
+        # Where the page shows its words: first where the words around it
+        # are there too, then anywhere (a table cell's lines interleave with
+        # those of the cells beside it). Code shows the same words without a
+        # link, so the first place with the right link counts; each place
+        # counts for one mention.
+        candidates, alone = [], False
+        for b, a in ((before, after), (before, []), ([], after), ([], [])):
+            if candidates and not in_table:
+                break  # the places with the most words around them
+            alone = not b and not a
+            for k in order:
+                if not flat[k]:
+                    continue
+                lb = length_at(k, b) if b else 0
+                if b and not lb:
+                    continue
+                n = length_at(k + lb, parts)
+                if n and (not a or length_at(k + lb + n, a)) and k + lb not in used and \
+                        (k + lb, n) not in candidates:
+                    candidates.append((k + lb, n))
+        candidates = [list(range(i, i + n)) for i, n in candidates if not used.intersection(range(i, i + n))]
+        if alone or in_table or not candidates:
+            candidates += [p for p in (spread_at(k, parts) for k in order if k not in used)
+                           if p and p not in candidates and not used.intersection(p)]
+        text = " ".join(mention)
+        if not candidates:
+            faults.append(f'the mention "{text}" of {target} is not on any page')
+            continue
+        problems = []
+        for places in candidates:
+            problem = link_problem([words[k] for k in places], links, target, section, folder)
+            if problem is None:
+                used.update(places)
+                at = places[-1] + 1
+                break
+            problems.append((places[0], problem))
+        else:
+            i, problem = problems[0]
+            faults.append(f'page {words[i].page}: the mention "{text}" {problem}')
+
+
+def link_problem(shown, links, target, section, folder):
+    """What is wrong with the links over the words shown, which mention
+    target (and its section): None when they lead there."""
+    covering = []
+    for w in shown:
+        hit = [t for (x0, y0, x1, y1), t in links.get(w.page, [])
+               if x0 - 1 <= (w.x_min + w.x_max) / 2 <= x1 + 1 and y0 - 1 <= w.y_min + 2 <= y1 + 1]
+        covering.append(hit[0] if hit else None)
+    if any(t is None for t in covering):
+        return f"of {target} is no link"
+    if any(not isinstance(t, tuple) or t[1] != target for t in covering):
+        return f"leads elsewhere than {target}"
+    if section:
+        dest = covering[0][2]
+        name = dest if isinstance(dest, str) and dest.startswith("/") else None
+        other = os.path.join(folder, target)
+        page = named_page(other, name) if name and os.path.exists(other) else None
+        if page is None:
+            return f'does not lead to the section "{section}" of {target}'
+        shown_text = " ".join(run("pdftotext", "-f", str(page), "-l", str(page), other, "-").split())
+        if section not in shown_text:
+            return f'leads to page {page} of {target}, which does not hold the section "{section}"'
+    return None
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: check_help_pdf.py <document.pdf> <document.md>")
@@ -421,13 +899,14 @@ def main():
     faults = []
     check_stray_markers(outside, pages, faults)
     check_heading_ends(headings, pages, faults)
-    check_captions(read_captions(source), pages, pages_with_pictures(pdf), faults)
+    check_captions(read_blocks(source), pages, pages_with_pictures(pdf), faults)
     check_margins(pages, faults)
     check_pictures(pdf, faults)
     check_outline(pdf, headings, faults)
     links = read_links(pdf, len(pages))
     check_contents(headings, pages, links, faults)
     check_index(outside, pages, links, faults)
+    check_mentions(pdf, source, pages, links, faults)
     for fault in faults:
         print(f"FAILED: {pdf}: {fault}")
     print(f"{pdf}: {len(pages)} pages checked, {len(faults)} faults")

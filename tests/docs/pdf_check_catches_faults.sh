@@ -18,6 +18,18 @@
 #                   picture's size (the ranges recorded as drawn): a graph
 #                   with scales fixed per inch shows a corner of what the
 #                   window shows, and a fitted one a wider range.
+#   marker_faults   built when only a caption's first line had to share its
+#                   page: "It prints:" at a page foot over one line of a
+#                   trace, the statement parted from its "*", and the output
+#                   parted from its program though the two fit on one page.
+#   parted_faults   the same: the last page holds only "It prints:" and two
+#                   lines, parted from their program on the page before.
+#   empty_output_faults  built when an empty output was shown as a block:
+#                   "It prints:" over nothing.
+#   mention_faults/ built when only quoted titles, HELP n and lists after
+#                   "see" were links: a document that names another one
+#                   (tovarelle_help_02.pdf beside it) unquoted, by one of its
+#                   sections, and in a table of documents.
 #
 #   pdf_check_catches_faults.sh <help_pdf>
 set -u
@@ -28,7 +40,22 @@ work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 
 expect_faults() {  # fixture expected-message...
   local fixture=$1 out status; shift
-  out=$(python3 "$here/check_help_pdf.py" "$here/$fixture.pdf" "$here/$fixture.md")
+  local pdf="$here/$fixture.pdf" source="$here/$fixture.md" built="$work/$fixture.pdf"
+  if [ -d "$here/$fixture" ]; then
+    # A folder of documents: the first is checked, the others are what it
+    # mentions, each built beside it.
+    source=$(ls "$here/$fixture"/*.md | head -n 1)
+    pdf="$here/$fixture/tovarelle_help_$(basename "$source" | cut -c1-2).pdf"
+    mkdir -p "$work/$fixture"
+    built="$work/$fixture/$(basename "$pdf")"
+    for other in "$here/$fixture"/*.md; do
+      [ "$other" = "$source" ] && continue
+      (cd "$work" && QT_QPA_PLATFORM=offscreen TZ=UTC "$renderer" pdf "$other" \
+        "$work/$fixture/tovarelle_help_$(basename "$other" | cut -c1-2).pdf") > "$work/log" 2>&1 ||
+        { echo "FAILED: help_pdf could not build $other"; cat "$work/log"; failures=$((failures + 1)); }
+    done
+  fi
+  out=$(python3 "$here/check_help_pdf.py" "$pdf" "$source")
   status=$?
   checked=$((checked + 1))
   if [ "$status" -ne 1 ]; then echo "FAILED: the check passed $fixture.pdf (status $status)"; failures=$((failures + 1)); fi
@@ -39,9 +66,9 @@ expect_faults() {  # fixture expected-message...
     fi
   done
   checked=$((checked + 1))
-  if ! (cd "$work" && QT_QPA_PLATFORM=offscreen TZ=UTC "$renderer" pdf "$here/$fixture.md" "$work/$fixture.pdf") > "$work/log" 2>&1; then
+  if ! (cd "$work" && QT_QPA_PLATFORM=offscreen TZ=UTC "$renderer" pdf "$source" "$built") > "$work/log" 2>&1; then
     echo "FAILED: help_pdf could not build $fixture.md"; cat "$work/log"; failures=$((failures + 1))
-  elif ! python3 "$here/check_help_pdf.py" "$work/$fixture.pdf" "$here/$fixture.md"; then
+  elif ! python3 "$here/check_help_pdf.py" "$built" "$source"; then
     echo "FAILED: help_pdf left faults in $fixture.md's PDF"; failures=$((failures + 1))
   fi
 }
@@ -53,6 +80,14 @@ expect_faults caption_faults 'page 2: the caption "It prints:" is not on the pag
 expect_faults picture_faults 'the picture on page 1 shows x from 2 to 6.093, the window from 2 to 11.97' \
   'the picture on page 1 shows y from -1 to 0.53, the window from -1 to 2.734'
 expect_faults link_faults 'the contents row "GOTO" is no link to page 2' 'the index entry ABS is no link to page 3'
+expect_faults marker_faults 'page 1: the caption "It prints:" stands at the page foot with 1 line of its block' \
+  'page 1: the output of trace.bas is cut inside the group "for i = 1 to 3"' \
+  'page 2: the output of trace.bas is parted from its program on page 1'
+expect_faults parted_faults 'page 2: the output of booklet.bas is parted from its program on page 1'
+expect_faults empty_output_faults 'page 1: the caption "It prints:" stands over nothing'
+expect_faults mention_faults 'the mention "Other Document" of tovarelle_help_02.pdf is no link' \
+  'the mention "Second part (Other Document)" of tovarelle_help_02.pdf is no link' \
+  'the mention "2" of tovarelle_help_02.pdf is no link'
 
 echo "$((checked - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

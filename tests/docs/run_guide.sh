@@ -7,6 +7,8 @@
 #   basic NAME.bas   a program: written to NAME.bas in the work folder
 #   text NAME        any other file: written to NAME in the work folder
 #                    (a NAME with a folder, such as build/dstrules.txt, too)
+#   file NAME        what the file NAME of the work folder holds once the
+#                    program above has run (its output block ran it)
 #   input            the lines typed while the program above runs (INPUT replies)
 #   output           what the program above prints, without the run banner and
 #                    the closing prompt: it is run as "run NAME.bas", the input
@@ -101,6 +103,10 @@ for ((i = 1; i <= count; i++)); do
       fi ;;
     text)
       [ -n "$arg" ] && { mkdir -p "$work/$(dirname "$arg")"; cp "$body" "$work/$arg"; } ;;
+    file)
+      if [ -z "$arg" ]; then echo "block $i: a file block needs a file name"; failures=$((failures + 1)); continue; fi
+      if [ -f "$work/$arg" ]; then cp "$work/$arg" "$work/.actual"; else echo "(no file $arg)" > "$work/.actual"; fi
+      compare "block $i: file $arg" "$body" "$work/.actual" ;;
     input)
       input=$body ;;
     output)
