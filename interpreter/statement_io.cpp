@@ -38,12 +38,18 @@ void channel_statement_frame::save_outer() {
     if (bytes >= room) bytes = room - 1;
     s.bytes.assign(f.line_buffer, bytes);
   }
+  // A RANDOM record is one buffer with fixed places: the statement inside
+  // finds it as the outer statement has built it so far, so a PUT closes the
+  // text printed into it (blanks to the record's end) and writes a whole
+  // record, as it would had the two statements run one after the other. The
+  // outer record comes back whole afterwards.
+  if (random) return;
   // The statement inside starts from the line as the outer one found it.
   const line_mark& start = outer_->start_;
   f.line.line_continues = start.line_continues;
   f.line.column = start.column;
   f.line.tab_target = start.tab_target;
-  if (!random && f.line.buffer_length > start.buffer_length) {
+  if (f.line.buffer_length > start.buffer_length) {
     f.line.buffer_length = start.buffer_length;
     if (f.line_buffer != nullptr) f.line_buffer[f.line.buffer_length] = 0;
   }
