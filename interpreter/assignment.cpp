@@ -19,7 +19,6 @@
 #include "interpreter/long_bridge.h"
 #include "interpreter/memo.h"
 #include "interpreter/output.h"
-#include "interpreter/pending.h"
 #include "interpreter/run_state.h"
 #include "interpreter/scanner.h"
 #include "interpreter/statements.h"

@@ -13,7 +13,6 @@
 #include "interpreter/expression.h"
 #include "interpreter/output.h"
 #include "interpreter/output_channels.h"
-#include "interpreter/pending.h"
 #include "graph/graph_window.h"
 #include "interpreter/program_buffer.h"
 #include "interpreter/run_control.h"

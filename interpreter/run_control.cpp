@@ -20,7 +20,6 @@
 #include "interpreter/functions.h"
 #include "interpreter/keywords.h"
 #include "interpreter/output_channels.h"
-#include "interpreter/pending.h"
 #include "graph/graph_window.h"
 #include "interpreter/program_buffer.h"
 #include "interpreter/random.h"
