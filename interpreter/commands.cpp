@@ -69,8 +69,7 @@ void format_offset_field(std::uint32_t offset, char* out, std::size_t out_size) 
 
 int list_program() {
   scan_line saved;
-  std::uint32_t saved_offset = program_offset;
-  std::uint32_t saved_next = next_line_offset;
+  const run_position_frame position;  // fetching lines moves it
   char line[max_line_bytes + 1];
   char field[16];
   program_offset = 0;
@@ -86,8 +85,6 @@ int list_program() {
     print_text(text);
     program_offset = next;
   }
-  program_offset = saved_offset;
-  next_line_offset = saved_next;
   saved.restore();
 
   print_text("\n");

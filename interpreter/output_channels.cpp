@@ -571,7 +571,6 @@ int read_print_using() {
 // The common body of PRINT and WRITE.
 int print_statement(int write) {
   channel_statement_frame frame;
-  stmt_io.write_mode = write;
   stmt_io.current_channel = 0;
   int channel = file_get_number(1, 0);
   if (channel < 0) return channel;

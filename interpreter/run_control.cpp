@@ -42,6 +42,21 @@
 
 std::uint32_t goto_target = 0;
 
+run_position run_position::now() {
+  return {program_offset,   next_line_offset,          line_statement_number,     first_data_on_line,
+          goto_target,      appended_body_line.offset, appended_body_line.origin};
+}
+
+void run_position::restore() const {
+  program_offset = offset;
+  next_line_offset = next;
+  line_statement_number = line_number;
+  first_data_on_line = first_data;
+  goto_target = goto_number;
+  appended_body_line.offset = body_offset;
+  appended_body_line.origin = body_origin;
+}
+
 int step_requested = 0;
 int run_step_needs_enable = 1;
 int step_banner_pending = 0;
@@ -585,7 +600,7 @@ int run_immediate_while_stepping() {
   // The interrupted statement's parse state, put back after the typed line.
   scan_line paused;
   block_frame frame;
-  std::uint32_t saved_offset = program_offset, saved_next = next_line_offset, saved_goto = goto_target;
+  const run_position_frame position;
 
   enter_outermost_blocks();  // a pending BREAK belongs to the paused loop
   no_execute = blocks.skip_block = 0;
@@ -602,9 +617,6 @@ int run_immediate_while_stepping() {
   graph_repaint_if_changed();
 
   paused.restore();
-  program_offset = saved_offset;
-  next_line_offset = saved_next;
-  goto_target = saved_goto;
   return 0;
 }
 

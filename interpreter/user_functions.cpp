@@ -243,9 +243,13 @@ int run_def_gosub_body() {
   }
   std::uint32_t old_length = program_length;
   const appended_text_scope appended(old_length);
+  // The caller's run position and the record of the statement the call
+  // stands in (a PRINT item's TAB permission, which the body's statements
+  // clear) come back whole when the body ends.
+  const run_position_frame position;
+  const channel_statement_frame statement(channel_statement_frame::nested_run);
   char* p = program_buffer + old_length;
   // The body's text keeps the origin it is scanned under (none elsewhere).
-  const appended_body saved_body_line = appended_body_line;
   appended_body_line.offset = old_length + 7;
   appended_body_line.origin = line_text_epoch == memo.epoch ? line_text_origin : 0;
   std::memcpy(p, end_line, 7);
@@ -254,14 +258,9 @@ int run_def_gosub_body() {
   program_length = old_length + 7 + static_cast<std::uint32_t>(body_length) + 2;
   program_buffer[program_length] = '\0';
 
-  std::uint32_t saved_offset = program_offset;
-  std::uint32_t saved_next = next_line_offset;
-  std::uint32_t saved_line_number = line_statement_number;
-  int saved_first_data = first_data_on_line;
-  int saved_return_seen = blocks.return_seen;
-  // The body's statements clear the TAB permission of the PRINT item the
-  // call may stand in; the item gets it back.
-  const int saved_tab_allowed = stmt_io.tab_allowed;
+  // The body's RETURN hands its value over here; a RETURN the caller's
+  // own statement is part of keeps its mark.
+  const int saved_return_seen = blocks.return_seen;
   int r = 0;
   {
     block_frame frame;
@@ -270,13 +269,7 @@ int run_def_gosub_body() {
     blocks.resume_at_body = 0;
     r = run_program_lines();
   }
-  stmt_io.tab_allowed = saved_tab_allowed;
-  appended_body_line = saved_body_line;
   blocks.return_seen = saved_return_seen;
-  program_offset = saved_offset;
-  next_line_offset = saved_next;
-  line_statement_number = saved_line_number;
-  first_data_on_line = saved_first_data;
   program_length = old_length;
   program_buffer[old_length] = '\0';
   if (r < 0) return r;
