@@ -10,6 +10,7 @@
 #include "interpreter/output_channels.h"
 #include "interpreter/program_buffer.h"
 #include "interpreter/run_control.h"
+#include "interpreter/run_position.h"
 #include "interpreter/run_state.h"
 #include "interpreter/scanner.h"
 #include "interpreter/user_functions.h"

@@ -16,6 +16,7 @@
 #include "graph/graph_window.h"
 #include "interpreter/program_buffer.h"
 #include "interpreter/run_control.h"
+#include "interpreter/run_position.h"
 #include "interpreter/run_state.h"
 #include "interpreter/memo.h"
 #include "interpreter/remembered_statements.h"
@@ -146,7 +147,7 @@ int read_jump_number(int allow_comma, jump_memo** memo = nullptr) {
 // the program offset stand behind the calling statement again afterwards.
 int call_subroutine(int index) {
   scan_line line;  // the line the block statement stands on
-  const run_position caller = run_position::now();
+  const run_position caller;  // taken here
   int result = 0;
   {
     block_frame frame;

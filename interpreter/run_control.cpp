@@ -23,6 +23,7 @@
 #include "graph/graph_window.h"
 #include "interpreter/program_buffer.h"
 #include "interpreter/random.h"
+#include "interpreter/run_position.h"
 #include "interpreter/run_state.h"
 #include "interpreter/scan_state.h"
 #include "interpreter/memo.h"
@@ -41,21 +42,6 @@
 #include "rizozira/long_number.h"
 
 std::uint32_t goto_target = 0;
-
-run_position run_position::now() {
-  return {program_offset,   next_line_offset,          line_statement_number,     first_data_on_line,
-          goto_target,      appended_body_line.offset, appended_body_line.origin};
-}
-
-void run_position::restore() const {
-  program_offset = offset;
-  next_line_offset = next;
-  line_statement_number = line_number;
-  first_data_on_line = first_data;
-  goto_target = goto_number;
-  appended_body_line.offset = body_offset;
-  appended_body_line.origin = body_origin;
-}
 
 int step_requested = 0;
 int run_step_needs_enable = 1;

@@ -9,38 +9,6 @@
 // Statement number a GOTO asked for (0 none); the line loop jumps there.
 extern std::uint32_t goto_target;
 
-// Where the line loop stands, in one record: the line it fetches next
-// (program_offset), the end of the line it fetched last (next_line_offset),
-// that line's statement number and DATA mark, the GOTO it has yet to take,
-// and the body line appended behind the program (appended_body_line). What
-// runs lines of its own inside a statement (a subroutine, a GOSUB-form
-// function body, a line typed while stepping) or walks the text (LIST)
-// takes it whole and puts it back whole.
-struct run_position {
-  std::uint32_t offset;
-  std::uint32_t next;
-  std::uint32_t line_number;
-  int first_data;
-  std::uint32_t goto_number;
-  std::uint32_t body_offset;
-  std::uint32_t body_origin;
-
-  static run_position now();
-  void restore() const;
-};
-
-// Takes the run position when constructed and puts it back when it ends.
-class run_position_frame {
- public:
-  run_position_frame() : saved_(run_position::now()) {}
-  ~run_position_frame() { saved_.restore(); }
-  run_position_frame(const run_position_frame&) = delete;
-  run_position_frame& operator=(const run_position_frame&) = delete;
-
- private:
-  run_position saved_;
-};
-
 // Stepping and interrupt flags shared with the front-end.
 extern int step_requested;
 // 1 when Run/Step may have been disabled since the statement loop last

@@ -78,8 +78,9 @@ enum class channel_use : std::uint8_t {
 // run clears), and leaves that statement's line as it is: a CLOSE in the
 // body still writes out the text printed so far. A channel statement of the
 // run works against the statement outside the run, as if no run stood
-// between them; a run inside a run that no channel statement separates sets
-// nothing aside, since the outer run puts the record back anyway.
+// between them. A run inside a run that no channel statement separates
+// opens no frame (nested_run_sets_aside): the outer run puts the record
+// back anyway.
 class channel_statement_frame {
  public:
   enum kind : std::uint8_t { statement, nested_run };
@@ -93,6 +94,11 @@ class channel_statement_frame {
   }
   channel_statement_frame(const channel_statement_frame&) = delete;
   channel_statement_frame& operator=(const channel_statement_frame&) = delete;
+
+  // Whether a nested run starting now has a record to set aside: a channel
+  // statement runs directly around it. A run with only another run (or
+  // nothing) around it needs no frame of its own.
+  static bool nested_run_sets_aside() { return running_ != nullptr && !running_->nested_run_; }
 
   // The statement now works on channel (its prefix has been read) in the
   // given way: becomes the record's current channel; for a writing

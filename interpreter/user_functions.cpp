@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <strings.h>
 
@@ -18,6 +19,7 @@
 #include "interpreter/output_channels.h"
 #include "interpreter/program_buffer.h"
 #include "interpreter/run_control.h"
+#include "interpreter/run_position.h"
 #include "interpreter/run_state.h"
 #include "interpreter/scanner.h"
 #include "interpreter/memo.h"
@@ -235,7 +237,8 @@ int run_def_gosub_body() {
   // The body line is appended behind the program, after an "end" line that
   // keeps a program running off its last line out of it.
   static const char end_line[] = "\r\nend\r\n";
-  std::size_t body_length = std::strlen(line_start ? line_start : "");
+  // The caller scans the body's own copy: line_start to line_end is its text.
+  const std::size_t body_length = line_start ? static_cast<std::size_t>(line_end - line_start) : 0;
   std::uint64_t needed = static_cast<std::uint64_t>(program_length) + body_length + 10;
   if (!program_buffer || needed > program_buffer_size) {
     print_text("Insufficient program file buffer space.\n");
@@ -247,7 +250,8 @@ int run_def_gosub_body() {
   // stands in (a PRINT item's TAB permission, which the body's statements
   // clear) come back whole when the body ends.
   const run_position_frame position;
-  const channel_statement_frame statement(channel_statement_frame::nested_run);
+  std::optional<channel_statement_frame> statement;
+  if (channel_statement_frame::nested_run_sets_aside()) statement.emplace(channel_statement_frame::nested_run);
   char* p = program_buffer + old_length;
   // The body's text keeps the origin it is scanned under (none elsewhere).
   appended_body_line.offset = old_length + 7;
