@@ -19,7 +19,6 @@
 #include "interpreter/long_bridge.h"
 #include "interpreter/memo.h"
 #include "interpreter/output.h"
-#include "interpreter/pending.h"
 #include "interpreter/run_state.h"
 #include "interpreter/scanner.h"
 #include "interpreter/statements.h"
@@ -92,18 +91,18 @@ int assign_expanddatetime(const assignment_target& t) {
   skip_word("expanddatetime");
   expr_item list[max_parameters];
   int count = 0;
-  const array_ref target = take_array_ref(t.item->array);
+  const array_ref target = no_execute ? array_ref{} : take_array_ref(t.item->array);
   int r = get_parameter_list(&count, list);
   if (r < 0) return r;
   if (count > 1) {
     return report_error_at(list[0].column, err_incorrect_number_parameters);
   }
+  if (no_execute) return 0;
   double value = 0.0;
   if (count == 1) {
     if ((r = item_to_double(list[0])) < 0) return r;
     value = list[0].value.number;
   }
-  if (no_execute) return 0;
   if (target.array && (r = find_array_again(target, t)) < 0) return r;
   double fields[9] = {};
   if ((r = datetime_expand_array(count, value, fields)) < 0) return r;
@@ -141,7 +140,7 @@ int assign_hexconvert(const assignment_target& t, int mode) {
   skip_word("hexconvert");
   expr_item list[max_parameters];
   int count = 0;
-  const array_ref target = take_array_ref(t.item->array);
+  const array_ref target = no_execute ? array_ref{} : take_array_ref(t.item->array);
   int r = get_parameter_list(&count, list);
   if (r < 0) return r;
   if (count != 1) {
@@ -324,9 +323,11 @@ int do_assignment(int target_type, expr_item& target, int mode) {
   ++scan_pointer;
   expression_depth = 0;
 
-  if (target_type == ITEM_NUMERIC_ARRAY && word_before_paren("expanddatetime")) return assign_expanddatetime(t);
-  // While skipping, a whole array looks like a plain variable: the DIM form is
-  // still parsed as such so that the pre-scan accepts it.
+  // While skipping, a whole array looks like a plain variable: the
+  // EXPANDDATETIME and DIM forms are still parsed as such so that the
+  // pre-scan accepts them.
+  if ((target_type == ITEM_NUMERIC_ARRAY || no_execute) && word_before_paren("expanddatetime"))
+    return assign_expanddatetime(t);
   if ((target_type == ITEM_NUMERIC_ARRAY || no_execute) && word_before_paren("dim")) return assign_dim_sizes(t);
   if (target_type == ITEM_STRING_ARRAY && word_before_paren("hexconvert")) return assign_hexconvert(t, mode);
 

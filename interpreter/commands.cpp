@@ -10,6 +10,7 @@
 #include "interpreter/output_channels.h"
 #include "interpreter/program_buffer.h"
 #include "interpreter/run_control.h"
+#include "interpreter/run_position.h"
 #include "interpreter/run_state.h"
 #include "interpreter/scanner.h"
 #include "interpreter/user_functions.h"
@@ -74,8 +75,7 @@ void format_offset_field(std::uint32_t offset, char* out, std::size_t out_size) 
 
 int list_program() {
   scan_line saved;
-  std::uint32_t saved_offset = program_offset;
-  std::uint32_t saved_next = next_line_offset;
+  const run_position_frame position;  // fetching lines moves it
   char line[max_line_bytes + 1];
   char field[16];
   program_offset = 0;
@@ -91,8 +91,6 @@ int list_program() {
     print_text(text);
     program_offset = next;
   }
-  program_offset = saved_offset;
-  next_line_offset = saved_next;
   saved.restore();
 
   print_text("\n");

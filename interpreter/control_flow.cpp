@@ -13,10 +13,10 @@
 #include "interpreter/expression.h"
 #include "interpreter/output.h"
 #include "interpreter/output_channels.h"
-#include "interpreter/pending.h"
 #include "graph/graph_window.h"
 #include "interpreter/program_buffer.h"
 #include "interpreter/run_control.h"
+#include "interpreter/run_position.h"
 #include "interpreter/run_state.h"
 #include "interpreter/memo.h"
 #include "interpreter/remembered_statements.h"
@@ -147,7 +147,7 @@ int read_jump_number(int allow_comma, jump_memo** memo = nullptr) {
 // the program offset stand behind the calling statement again afterwards.
 int call_subroutine(int index) {
   scan_line line;  // the line the block statement stands on
-  std::uint32_t saved_offset = program_offset;
+  const run_position caller;  // taken here
   int result = 0;
   {
     block_frame frame;
@@ -164,8 +164,9 @@ int call_subroutine(int index) {
   }
   line.restore();
   // The rest of the calling line may hold a NEXT or WEND that records this
-  // line's offset, so the offset comes back too (unless the run is ending).
-  if (result >= 0 && !program_ended) program_offset = saved_offset;
+  // line's offset, so the run position comes back too (unless the run is
+  // ending: then the line loop stays where the end left it).
+  if (result >= 0 && !program_ended) caller.restore();
   return result;
 }
 
@@ -746,7 +747,6 @@ int if_statements() {
   if (remembered && next.value.token == STMT_THEN) {
     scan_pointer = behind_keyword;
     if (peek_nonblank() != '\0') {
-      stmt_io.write_mode = 0;
       stmt_io.tab_allowed = 0;
       stmt_then();
       pass_colon();

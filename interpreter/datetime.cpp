@@ -14,7 +14,6 @@
 #include "interpreter/item.h"
 #include "interpreter/keywords.h"
 #include "interpreter/named_vars.h"
-#include "interpreter/pending.h"
 #include "graph/graph_window.h"
 #include "interpreter/run_state.h"
 #include "interpreter/scanner.h"

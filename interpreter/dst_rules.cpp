@@ -13,7 +13,6 @@
 #include "interpreter/datetime.h"
 #include "interpreter/errors.h"
 #include "interpreter/item.h"
-#include "interpreter/pending.h"
 #include "graph/graph_window.h"
 #include "interpreter/run_state.h"
 #include "interpreter/scanner.h"

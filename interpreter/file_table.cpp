@@ -14,12 +14,18 @@
 #include "interpreter/text_file_cut.h"
 
 namespace {
-file_entry* entries = nullptr;  // the table itself: written only here
+// The table itself and what the header shows of it read-only: written only
+// here.
+file_entry* entries = nullptr;
+const file_entry* table_start = nullptr;
+std::int32_t files_count = 0;
+std::int32_t string_target_channel = 1;
+std::uint64_t table_generation = 1;
 }  // namespace
-const file_entry* file_table = nullptr;
-std::int32_t number_of_files = 0;
-std::int32_t print_string_channel = 1;
-std::uint64_t file_table_generation = 1;
+const file_entry* const& file_table = table_start;
+const std::int32_t& number_of_files = files_count;
+const std::int32_t& print_string_channel = string_target_channel;
+const std::uint64_t& file_table_generation = table_generation;
 
 namespace {
 char screen_line_buffer[screen_line_buffer_size];
@@ -55,7 +61,7 @@ bool file_table_install(int n, const file_entry& opened) {
   file_entry& entry = entries[n];
   entry = opened;
   if (entry.handle == 0) entry.handle = 1;
-  entry.opened_at = ++file_table_generation;
+  entry.opened_at = ++table_generation;
   return true;
 }
 
@@ -84,7 +90,7 @@ bool file_table_close(int n) {
   }
   delete[] entry.line_buffer;
   entry = file_entry{};
-  ++file_table_generation;
+  ++table_generation;
   return ok;
 }
 
@@ -117,9 +123,9 @@ int allocate_file_table() {
   if (files > 10000) files = 10000;  // far above the setting's maximum; bounds the table
   entries = new (std::nothrow) file_entry[files + 2];
   if (entries == nullptr) return report_error(err_unable_to_allocate_storage_for_192);
-  file_table = entries;
-  number_of_files = static_cast<std::int32_t>(files);
-  print_string_channel = number_of_files + 1;
+  table_start = entries;
+  files_count = static_cast<std::int32_t>(files);
+  string_target_channel = files_count + 1;
 
   file_entry& screen = entries[0];
   screen.mode = FILE_MODE_OUTPUT;

@@ -73,17 +73,18 @@ struct file_entry {
 
 // The table, read-only: number_of_files + 2 entries. Only file_table.cpp
 // opens, closes and replaces entries; the statements change an entry's
-// line (channel_line_state) and the bytes of its buffer.
-extern const file_entry* file_table;
-extern std::int32_t number_of_files;
-extern std::int32_t print_string_channel;  // number_of_files + 1
+// line (channel_line_state) and the bytes of its buffer. The table's start
+// and size are read-only names for values only file_table.cpp sets.
+extern const file_entry* const& file_table;
+extern const std::int32_t& number_of_files;
+extern const std::int32_t& print_string_channel;  // number_of_files + 1
 
 // The file table's generation: every open and every close of a numbered
 // channel moves it (file_table_install and file_table_close, the only
 // writers). A statement that took a channel and then evaluates something
 // that may run user code (a GOSUB-form function can CLOSE and OPEN) holds a
 // channel_ref and checks it before each use of the channel.
-extern std::uint64_t file_table_generation;
+extern const std::uint64_t& file_table_generation;
 
 struct channel_ref {
   int channel = 0;

@@ -23,7 +23,6 @@
 #include "interpreter/file_table.h"
 #include "interpreter/input.h"
 #include "interpreter/output_channels.h"
-#include "interpreter/pending.h"
 #include "interpreter/run_control.h"
 #include "interpreter/run_state.h"
 #include "interpreter/scanner.h"
@@ -41,11 +40,11 @@ namespace {
 // Raw copies of the last record each channel's GET read (by channel number).
 std::vector<std::string> last_get_copies;
 
-// Error codes of this file.
-
+// OPEN's mode words: a word's position is its file_mode code.
 const char* const mode_words[] = {"input",  "output",       "random",       "append",
                                   "serial", "input binary", "output binary"};
 
+// OPEN's parity words: a word's position is its parity code.
 const char* const parity_words[] = {"no", "odd", "even", "mark", "space"};
 
 // A double truncated toward zero into [low, high]; false when it is not finite

@@ -20,7 +20,6 @@
 #include "interpreter/keywords.h"
 #include "interpreter/number_format.h"
 #include "interpreter/output_channels.h"
-#include "interpreter/pending.h"
 #include "interpreter/program_dialogs.h"
 #include "interpreter/run_state.h"
 #include "interpreter/scanner.h"

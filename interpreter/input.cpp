@@ -20,7 +20,6 @@
 #include "interpreter/keywords.h"
 #include "interpreter/long_bridge.h"
 #include "interpreter/output_channels.h"
-#include "interpreter/pending.h"
 #include "interpreter/run_control.h"
 #include "interpreter/run_state.h"
 #include "interpreter/scanner.h"

@@ -65,7 +65,7 @@ void append_to_line(const file_entry& f, std::string_view text) {
   if (at + 1 >= room) return;
   std::size_t n = text.size();
   if (at + n + 1 > room) n = room - at - 1;
-  std::memcpy(f.line_buffer + at, text.data(), n);
+  if (n > 0) std::memcpy(f.line_buffer + at, text.data(), n);  // an empty view may have no data at all
   f.line.buffer_length = static_cast<std::int32_t>(at + n);
   f.line_buffer[f.line.buffer_length] = 0;
 }
@@ -81,7 +81,7 @@ int assign_string_target(std::string_view text) {
   if (stmt_io.print_string_element.active && !(stmt_io.print_string_target = element_ref_now(stmt_io.print_string_element)))
     return report_error(err_subscript_out_range_or_invalid);  // the array went away during the statement
   std::size_t n = text.size() < max_string_length ? text.size() : max_string_length;
-  std::memcpy(string_accumulator, text.data(), n);
+  if (n > 0) std::memcpy(string_accumulator, text.data(), n);
   string_accumulator[n] = 0;
   string_accumulator_length = static_cast<std::int32_t>(n);
   int result = assign_string_variable(static_cast<value_slot*>(stmt_io.print_string_target), 0);
@@ -515,7 +515,7 @@ int print_screen_item_line(std::string_view text) {
   empty_line_buffer(screen);
   if (screen.line.line_continues == 0) screen.line.tab_target = -1;
   std::size_t n = text.size() < string_accumulator_size - 1 ? text.size() : string_accumulator_size - 1;
-  std::memcpy(string_accumulator, text.data(), n);
+  if (n > 0) std::memcpy(string_accumulator, text.data(), n);
   string_accumulator[n] = 0;
   string_accumulator_length = static_cast<std::int32_t>(n);
   int result = print_item(ITEM_STRING, 0);
@@ -570,7 +570,6 @@ int read_print_using() {
 // The common body of PRINT and WRITE.
 int print_statement(int write) {
   channel_statement_frame frame;
-  stmt_io.write_mode = write;
   stmt_io.current_channel = 0;
   int channel = file_get_number(1, 0);
   if (channel < 0) return channel;

@@ -20,7 +20,6 @@
 #include "interpreter/errors.h"
 #include "interpreter/expression.h"
 #include "interpreter/file_table.h"
-#include "interpreter/pending.h"
 #include "graph/graph_window.h"
 #include "interpreter/run_control.h"
 #include "interpreter/run_state.h"

@@ -20,10 +20,10 @@
 #include "interpreter/functions.h"
 #include "interpreter/keywords.h"
 #include "interpreter/output_channels.h"
-#include "interpreter/pending.h"
 #include "graph/graph_window.h"
 #include "interpreter/program_buffer.h"
 #include "interpreter/random.h"
+#include "interpreter/run_position.h"
 #include "interpreter/run_state.h"
 #include "interpreter/scan_state.h"
 #include "interpreter/memo.h"
@@ -586,7 +586,7 @@ int run_immediate_while_stepping() {
   // The interrupted statement's parse state, put back after the typed line.
   scan_line paused;
   block_frame frame;
-  std::uint32_t saved_offset = program_offset, saved_next = next_line_offset, saved_goto = goto_target;
+  const run_position_frame position;
 
   enter_outermost_blocks();  // a pending BREAK belongs to the paused loop
   no_execute = blocks.skip_block = 0;
@@ -603,9 +603,6 @@ int run_immediate_while_stepping() {
   graph_repaint_if_changed();
 
   paused.restore();
-  program_offset = saved_offset;
-  next_line_offset = saved_next;
-  goto_target = saved_goto;
   return 0;
 }
 

@@ -40,8 +40,6 @@ extern int kill_requested;
 extern int command_line_mode;
 extern int computing_busy;
 
-// PRINT channel in use (0 the screen).
-
 // The line part of the scan state (scan_state.h): taken when constructed
 // and put back on request, the line alone (the scan position stays where the
 // statement left it) or the line and the scan position.

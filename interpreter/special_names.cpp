@@ -11,7 +11,6 @@
 #include "interpreter/input.h"
 #include "interpreter/keywords.h"
 #include "interpreter/named_vars.h"
-#include "interpreter/pending.h"
 #include "graph/graph_state.h"
 #include "graph/graph_window.h"
 #include "interpreter/program_dialogs.h"

@@ -19,31 +19,52 @@ bool is_random_file(const file_entry& f, int channel) {
 
 }  // namespace
 
+// Finds the channel statement this frame stands in and sets it aside: a
+// run of statements sets aside the statement directly around it, record
+// only; a statement looks past the runs around it.
+void channel_statement_frame::set_outer_aside() {
+  if (nested_run_) {
+    if (outer_->nested_run_) return;
+    around_ = outer_;
+    saved_ = std::make_unique<statement_io_state>(stmt_io);
+    return;
+  }
+  around_ = outer_;
+  while (around_ != nullptr && around_->nested_run_) around_ = around_->outer_;
+  if (around_ != nullptr) save_outer();
+}
+
 // Another statement is running: its record is set aside whole; when it
 // writes a line, its channel's line goes back to where it stood when that
 // statement took the channel.
 void channel_statement_frame::save_outer() {
   saved_ = std::make_unique<statement_io_state>(stmt_io);
-  if (!outer_->writes_line() || !channel_in_range(outer_->ref_.channel) || !channel_ref_valid(outer_->ref_)) return;
-  const file_entry& f = file_table[outer_->ref_.channel];
+  if (!around_->writes_line() || !channel_in_range(around_->ref_.channel) || !channel_ref_valid(around_->ref_)) return;
+  const file_entry& f = file_table[around_->ref_.channel];
   saved_line_ = std::make_unique<outer_line>();
   outer_line& s = *saved_line_;
-  s.channel = outer_->ref_;
+  s.channel = around_->ref_;
   s.mark = {f.line.line_continues, f.line.column, f.line.tab_target, f.line.buffer_length};
   s.zone_width = f.line.zone_width;
-  const bool random = is_random_file(f, outer_->ref_.channel);
+  const bool random = is_random_file(f, around_->ref_.channel);
   if (f.line_buffer != nullptr) {
     const std::uint32_t room = line_buffer_room(f);
     std::uint32_t bytes = static_cast<std::uint32_t>(random ? f.width : f.line.buffer_length);
     if (bytes >= room) bytes = room - 1;
     s.bytes.assign(f.line_buffer, bytes);
   }
+  // A RANDOM record is one buffer with fixed places: the statement inside
+  // finds it as the outer statement has built it so far, so a PUT closes the
+  // text printed into it (blanks to the record's end) and writes a whole
+  // record, as it would had the two statements run one after the other. The
+  // outer record comes back whole afterwards.
+  if (random) return;
   // The statement inside starts from the line as the outer one found it.
-  const line_mark& start = outer_->start_;
+  const line_mark& start = around_->start_;
   f.line.line_continues = start.line_continues;
   f.line.column = start.column;
   f.line.tab_target = start.tab_target;
-  if (!random && f.line.buffer_length > start.buffer_length) {
+  if (f.line.buffer_length > start.buffer_length) {
     f.line.buffer_length = start.buffer_length;
     if (f.line_buffer != nullptr) f.line_buffer[f.line.buffer_length] = 0;
   }
@@ -62,7 +83,7 @@ void channel_statement_frame::restore_outer() {
   // statement finds its reference stale and reports it.
   if (!channel_ref_valid(line_channel)) return;
   const file_entry& f = file_table[line_channel.channel];
-  line_mark& start = outer_->start_;
+  line_mark& start = around_->start_;
   line_mark now = s.mark;
   const bool stream = line_channel.channel != print_string_channel && !is_random_file(f, line_channel.channel);
   if (stream) {

@@ -26,7 +26,6 @@ struct print_format_state {
 // new field needs no second list anywhere.
 struct statement_io_state {
   int current_channel = 0;  // 0 the screen, 1..number_of_files, or the string target
-  int write_mode = 0;       // the statement is WRITE
   int tab_allowed = 0;      // a TAB item is being evaluated
   print_format_state format;
   // PRINT % target$: the variable's value slot and, for an element, the
@@ -71,18 +70,35 @@ enum class channel_use : std::uint8_t {
 // what the inner statement wrote. A reading statement's line and read
 // position are the channel's own and are never touched: a statement inside
 // that reads the same channel reads on from where the outer one stands.
+//
+// A run of whole statements inside an expression (a GOSUB-form function
+// body) opens a frame of the nested_run kind around all of them. It sets
+// the record of the statement it stands in aside and puts it back whole when
+// the run ends (a PRINT item's TAB permission, which every statement of the
+// run clears), and leaves that statement's line as it is: a CLOSE in the
+// body still writes out the text printed so far. A channel statement of the
+// run works against the statement outside the run, as if no run stood
+// between them. A run inside a run that no channel statement separates
+// opens no frame (nested_run_sets_aside): the outer run puts the record
+// back anyway.
 class channel_statement_frame {
  public:
-  channel_statement_frame() : outer_(running_) {
+  enum kind : std::uint8_t { statement, nested_run };
+  explicit channel_statement_frame(kind k = statement) : outer_(running_), nested_run_(k == nested_run) {
     running_ = this;
-    if (outer_ != nullptr) save_outer();
+    if (outer_ != nullptr) set_outer_aside();
   }
   ~channel_statement_frame() {
     running_ = outer_;
-    if (outer_ != nullptr) restore_outer();
+    if (saved_) restore_outer();
   }
   channel_statement_frame(const channel_statement_frame&) = delete;
   channel_statement_frame& operator=(const channel_statement_frame&) = delete;
+
+  // Whether a nested run starting now has a record to set aside: a channel
+  // statement runs directly around it. A run with only another run (or
+  // nothing) around it needs no frame of its own.
+  static bool nested_run_sets_aside() { return running_ != nullptr && !running_->nested_run_; }
 
   // The statement now works on channel (its prefix has been read) in the
   // given way: becomes the record's current channel; for a writing
@@ -109,12 +125,16 @@ class channel_statement_frame {
     std::int32_t zone_width = 0;
     std::string bytes;  // the buffer's bytes (a RANDOM record: the whole record)
   };
+  void set_outer_aside();
   void save_outer();
   void restore_outer();
   bool writes_line() const { return has_channel_ && use_ == channel_use::writes; }
 
   static channel_statement_frame* running_;  // the innermost statement running
   channel_statement_frame* outer_;
+  // The channel statement whose record (and line) this frame set aside.
+  channel_statement_frame* around_ = nullptr;
+  bool nested_run_;
   bool has_channel_ = false;
   channel_use use_ = channel_use::writes;
   channel_ref ref_;

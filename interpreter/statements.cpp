@@ -18,7 +18,6 @@ int do_keyword_statement(int token) {
     text += '\n';
     print_text(text);
   }
-  stmt_io.write_mode = 0;
   stmt_io.tab_allowed = 0;
   if (token < 0 || token > STMT_CHANGESHAPE) return -1;
 

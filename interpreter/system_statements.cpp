@@ -15,7 +15,6 @@
 #include "interpreter/expression.h"
 #include "interpreter/file_table.h"
 #include "interpreter/output.h"
-#include "interpreter/pending.h"
 #include "interpreter/run_state.h"
 #include "interpreter/scanner.h"
 #include "interpreter/window_controls.h"

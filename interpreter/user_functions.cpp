@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <strings.h>
 
@@ -18,6 +19,7 @@
 #include "interpreter/output_channels.h"
 #include "interpreter/program_buffer.h"
 #include "interpreter/run_control.h"
+#include "interpreter/run_position.h"
 #include "interpreter/run_state.h"
 #include "interpreter/scanner.h"
 #include "interpreter/memo.h"
@@ -235,7 +237,8 @@ int run_def_gosub_body() {
   // The body line is appended behind the program, after an "end" line that
   // keeps a program running off its last line out of it.
   static const char end_line[] = "\r\nend\r\n";
-  std::size_t body_length = std::strlen(line_start ? line_start : "");
+  // The caller scans the body's own copy: line_start to line_end is its text.
+  const std::size_t body_length = line_start ? static_cast<std::size_t>(line_end - line_start) : 0;
   std::uint64_t needed = static_cast<std::uint64_t>(program_length) + body_length + 10;
   if (!program_buffer || needed > program_buffer_size) {
     print_text("Insufficient program file buffer space.\n");
@@ -243,9 +246,14 @@ int run_def_gosub_body() {
   }
   std::uint32_t old_length = program_length;
   const appended_text_scope appended(old_length);
+  // The caller's run position and the record of the statement the call
+  // stands in (a PRINT item's TAB permission, which the body's statements
+  // clear) come back whole when the body ends.
+  const run_position_frame position;
+  std::optional<channel_statement_frame> statement;
+  if (channel_statement_frame::nested_run_sets_aside()) statement.emplace(channel_statement_frame::nested_run);
   char* p = program_buffer + old_length;
   // The body's text keeps the origin it is scanned under (none elsewhere).
-  const appended_body saved_body_line = appended_body_line;
   appended_body_line.offset = old_length + 7;
   appended_body_line.origin = line_text_epoch == memo.epoch ? line_text_origin : 0;
   std::memcpy(p, end_line, 7);
@@ -254,14 +262,9 @@ int run_def_gosub_body() {
   program_length = old_length + 7 + static_cast<std::uint32_t>(body_length) + 2;
   program_buffer[program_length] = '\0';
 
-  std::uint32_t saved_offset = program_offset;
-  std::uint32_t saved_next = next_line_offset;
-  std::uint32_t saved_line_number = line_statement_number;
-  int saved_first_data = first_data_on_line;
-  int saved_return_seen = blocks.return_seen;
-  // The body's statements clear the TAB permission of the PRINT item the
-  // call may stand in; the item gets it back.
-  const int saved_tab_allowed = stmt_io.tab_allowed;
+  // The body's RETURN hands its value over here; a RETURN the caller's
+  // own statement is part of keeps its mark.
+  const int saved_return_seen = blocks.return_seen;
   int r = 0;
   {
     block_frame frame;
@@ -270,13 +273,7 @@ int run_def_gosub_body() {
     blocks.resume_at_body = 0;
     r = run_program_lines();
   }
-  stmt_io.tab_allowed = saved_tab_allowed;
-  appended_body_line = saved_body_line;
   blocks.return_seen = saved_return_seen;
-  program_offset = saved_offset;
-  next_line_offset = saved_next;
-  line_statement_number = saved_line_number;
-  first_data_on_line = saved_first_data;
   program_length = old_length;
   program_buffer[old_length] = '\0';
   if (r < 0) return r;

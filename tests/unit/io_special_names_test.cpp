@@ -18,7 +18,6 @@
 #include "interpreter/functions.h"
 #include "interpreter/input.h"
 #include "interpreter/keywords.h"
-#include "interpreter/pending.h"
 #include "interpreter/run_control.h"
 #include "interpreter/special_names.h"
 #include "interpreter/timing.h"
