@@ -15,13 +15,19 @@ struct appended_body {
 // subroutine, a GOSUB-form function body, a line typed while stepping) or
 // walks the text (LIST) takes it whole and puts it back whole: one copy of
 // this record.
-struct run_position {
-  std::uint32_t program_offset = 0;         // start of the line to fetch next
-  std::uint32_t next_line_offset = 0;       // offset behind the line fetched last
+//
+// The order and alignment are chosen for the code the compiler makes: the
+// three marks a new line clears lie together, program_offset and
+// next_line_offset (often set to one value) do not share an 8-byte word, so
+// that they are not paired through a vector register, and the aligned
+// 32 bytes are copied in two vector moves.
+struct alignas(16) run_position {
   std::uint32_t line_statement_number = 0;  // number of the line being run, 0 = none
   int first_data_on_line = 0;               // 0 at every line; DATA sets it
   std::uint32_t goto_target = 0;            // statement number a GOTO asked for (0 none);
                                             // the line loop jumps there
+  std::uint32_t program_offset = 0;         // start of the line to fetch next
+  std::uint32_t next_line_offset = 0;       // offset behind the line fetched last
   appended_body appended_body_line;         // the body line appended behind the program
 };
 
