@@ -37,7 +37,7 @@ struct block_state : block_context {
   std::uint32_t next_line = 0, next_column = 0;  // where the loop goes on behind NEXT
   std::uint32_t wend_line = 0, wend_column = 0;  // and behind WEND
   int return_value_type = ITEM_DOUBLE;  // 2, 3, 14 or 16: type of the value the last RETURN gave
-  // Where the next pass of a body starts: the line at run_pos.program_offset entered
+  // Where the next pass of a body starts: the line at program_offset entered
   // at body_column (resume_at_body set).
   int resume_at_body = 0;
   std::uint32_t body_column = 0;

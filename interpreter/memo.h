@@ -84,7 +84,6 @@ constexpr std::uint32_t body_text_base = 0x80000000u;
 // remembered (elsewhere than in the pre-scan, or with the memos off).
 std::uint32_t memo_body_origin(const char* body_start, std::size_t length);
 
-
 // The origin of a line fetched at start behind the pre-scanned text: the
 // appended body's when it is that line, else 0 (typed lines are not
 // remembered).

@@ -34,7 +34,7 @@ struct line_record {
 // remembered.
 line_record* line_record_at(std::uint32_t offset);
 
-// What the line loop does with the line at run_pos.program_offset.
+// What the line loop does with the line at program_offset.
 enum class remembered_line : std::uint8_t {
   general,  // nothing remembered serves: fetch and run the line the long way
   ran,      // the line ran from its record; its result is given
@@ -116,7 +116,7 @@ inline int run_known_line(const line_record& known, char* buffer) {
 }  // namespace line_memo_detail
 
 // Entry of the remembered road of the line loop, for the line at
-// run_pos.program_offset: runs it from its record (its text into buffer, the scan
+// program_offset: runs it from its record (its text into buffer, the scan
 // state on it, its number, its statements from the first) when it is next to
 // run from its start with nothing passed over and nothing watching, or passes
 // over a loop's own line when its body starts on the next line. next is the

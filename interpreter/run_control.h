@@ -56,10 +56,10 @@ int run_program();
 // One run of the pre-scanned program; the line loop's result.
 int run_loaded_program();
 void reset_run_flags();
-// Runs lines from run_pos.program_offset until the text ends; the last line's result
+// Runs lines from program_offset until the text ends; the last line's result
 // or a negative code.
 int run_program_lines();
-// Copies the line at run_pos.program_offset into buffer (at least 256 bytes) without
+// Copies the line at program_offset into buffer (at least 256 bytes) without
 // its line end. Returns 0 or the negative code of error 24.
 int fetch_program_line(std::uint32_t& length, char* buffer, std::uint32_t& next, std::uint32_t& start);
 // The offset behind the line at start (behind its LF, or the text's end).
