@@ -78,9 +78,9 @@ int list_program() {
   const run_position_frame position;  // fetching lines moves it
   char line[max_line_bytes + 1];
   char field[16];
-  program_offset = 0;
+  run_pos.program_offset = 0;
   const std::uint32_t end = program_own_length();  // not a typed line's or a body's text run behind it
-  while (program_offset < end) {
+  while (run_pos.program_offset < end) {
     std::uint32_t length = 0, next = 0, start = 0;
     if (fetch_program_line(length, line, next, start) < 0) break;
     format_offset_field(start, field, sizeof field);
@@ -89,7 +89,7 @@ int list_program() {
     text.append(line, length);
     text += "\r\n";
     print_text(text);
-    program_offset = next;
+    run_pos.program_offset = next;
   }
   saved.restore();
 

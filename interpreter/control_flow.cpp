@@ -147,7 +147,7 @@ int read_jump_number(int allow_comma, jump_memo** memo = nullptr) {
 // the program offset stand behind the calling statement again afterwards.
 int call_subroutine(int index) {
   scan_line line;  // the line the block statement stands on
-  const run_position caller;  // taken here
+  const run_position caller = run_pos;  // taken here
   int result = 0;
   {
     block_frame frame;
@@ -158,7 +158,7 @@ int call_subroutine(int index) {
     blocks.block_kind = BLOCK_GOSUB;
     blocks.return_seen = 0;
     blocks.in_gosub = 1;
-    program_offset = statement_number_table[index].line_offset;
+    run_pos.program_offset = statement_number_table[index].line_offset;
     result = run_program_lines();
     blocks.return_seen = 0;
   }
@@ -166,7 +166,7 @@ int call_subroutine(int index) {
   // The rest of the calling line may hold a NEXT or WEND that records this
   // line's offset, so the run position comes back too (unless the run is
   // ending: then the line loop stays where the end left it).
-  if (result >= 0 && !program_ended) caller.restore();
+  if (result >= 0 && !program_ended) run_pos = caller;
   return result;
 }
 
@@ -192,7 +192,7 @@ int check_loop_identity(int index) {
 }
 
 void jump_to(std::uint32_t number) {
-  goto_target = number;
+  run_pos.goto_target = number;
   scan_pointer = line_end;
 }
 
@@ -205,7 +205,7 @@ void continue_behind_partner(std::uint32_t loop_line, std::uint32_t partner_line
     scan_pointer = line_start + column;
   } else {
     scan_pointer = line_end;
-    program_offset = partner_line;
+    run_pos.program_offset = partner_line;
     blocks.body_column = partner_column;
     blocks.resume_at_body = 1;
   }
@@ -244,7 +244,7 @@ int stmt_end() {
   chain_pending = 0;
   program_ended = 1;
   scan_pointer = line_end;
-  program_offset = program_length;
+  run_pos.program_offset = program_length;
   step_mode = 0;
   graph_repaint_if_changed();
   return 0;
@@ -416,7 +416,7 @@ int for_passes(for_loop& loop, const scan_line& line) {
     if (blocks.skip_block || blocks.break_requested || blocks.continue_requested) no_execute = 1;
 
     blocks.body_column = loop.first_body_column;
-    program_offset = loop.line;
+    run_pos.program_offset = loop.line;
     blocks.resume_at_body = 1;
     blocks.next_seen = 0;
     running_for = &loop;
@@ -424,7 +424,7 @@ int for_passes(for_loop& loop, const scan_line& line) {
     int result = run_program_lines();
     line.restore_line();
     if (result < 0) return result;
-    program_offset = loop.line;
+    run_pos.program_offset = loop.line;
     blocks.body_column = loop.first_body_column;
 
     if (blocks.continue_requested) {
@@ -447,7 +447,7 @@ int stmt_for() {
   scan_line line;  // the line the block statement stands on
   block_frame frame(block_frame::END_LOOP);
   for_loop loop;
-  loop.line = program_offset;
+  loop.line = run_pos.program_offset;
   blocks.continue_requested = 0;
 
   int result = for_setup(loop);
@@ -478,10 +478,10 @@ int stmt_for() {
 static int end_body(int& seen, std::uint32_t& line, std::uint32_t& column) {
   seen = 1;
   pass_colon();
-  line = program_offset;
+  line = run_pos.program_offset;
   column = column_in_line(scan_pointer);
   scan_pointer = line_end;
-  program_offset = program_length;
+  run_pos.program_offset = program_length;
   if (no_execute) blocks.body_column = column;
   return 0;
 }
@@ -505,7 +505,7 @@ bool next_pass_in_place() {
       loop->element.active || loop->slot == nullptr)
     return false;
   pass_colon();
-  blocks.next_line = program_offset;
+  blocks.next_line = run_pos.program_offset;
   blocks.next_column = column_in_line(scan_pointer);
   scan_pointer = line_end;
   loop->slot->number += loop->step;
@@ -513,7 +513,7 @@ bool next_pass_in_place() {
   blocks.loop_condition = condition;
   no_execute = !condition;
   blocks.body_column = loop->first_body_column;
-  program_offset = loop->line;
+  run_pos.program_offset = loop->line;
   blocks.resume_at_body = 1;
   blocks.next_seen = 0;
   return true;
@@ -533,7 +533,7 @@ int stmt_next() {
 int stmt_while() {
   scan_line line;  // the line the block statement stands on
   block_frame frame(block_frame::END_LOOP);
-  std::uint32_t while_line = program_offset;
+  std::uint32_t while_line = run_pos.program_offset;
   std::uint32_t while_column = column_in_line(line.statement);
   const char* condition_at = scan_pointer;
   blocks.continue_requested = 0;
@@ -558,11 +558,11 @@ int stmt_while() {
     blocks.loop_line_offset = while_line + 1;
     blocks.loop_statement_column = while_column;
     blocks.resume_at_body = 1;
-    program_offset = while_line;
+    run_pos.program_offset = while_line;
     result = run_program_lines();
     line.restore_line();
     if (result < 0) break;
-    program_offset = while_line;
+    run_pos.program_offset = while_line;
     if (no_execute && !blocks.continue_requested) break;
     if (blocks.continue_requested) {
       blocks.continue_requested = 0;
@@ -627,7 +627,7 @@ int stmt_return() {
   blocks.return_value_type = type;
   blocks.return_seen = 1;
   scan_pointer = line_end;
-  program_offset = program_length;
+  run_pos.program_offset = program_length;
   return 0;
 }
 

@@ -53,11 +53,11 @@ int stmt_data() {
   if (prescan_mode) {
     if (data_count >= data_capacity) return report_error_here(err_too_many_data_statements);
     entry = &data_table[data_count];
-    entry->line_offset = program_offset;
+    entry->line_offset = run_pos.program_offset;
     entry->text_column = static_cast<std::uint32_t>(scan_pointer - line_start);
-    if (first_data_on_line == 0) {
-      entry->statement_number = line_statement_number;
-      first_data_on_line = 1;
+    if (run_pos.first_data_on_line == 0) {
+      entry->statement_number = run_pos.line_statement_number;
+      run_pos.first_data_on_line = 1;
     } else {
       entry->statement_number = 0;
     }

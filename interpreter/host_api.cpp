@@ -146,7 +146,7 @@ void interpreter_reset() {
   if (program_buffer != nullptr) program_buffer[0] = '\0';
   memo_program_changed();
   program_length = 0;
-  program_offset = 0;
+  run_pos.program_offset = 0;
   statement_number_count = 0;
   data_count = 0;
   program_load_failed = 0;

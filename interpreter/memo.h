@@ -40,6 +40,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "interpreter/run_position.h"
 #include "interpreter/run_state.h"
 #include "interpreter/tables.h"
 #include "rizozira/number_modes.h"
@@ -83,20 +84,11 @@ constexpr std::uint32_t body_text_base = 0x80000000u;
 // remembered (elsewhere than in the pre-scan, or with the memos off).
 std::uint32_t memo_body_origin(const char* body_start, std::size_t length);
 
-// The line a GOSUB body was appended as behind the program while its call
-// runs: the line's offset in the buffer and the origin of its text (1 + its
-// offset among the function bodies; 0 when it may not be remembered).
-struct appended_body {
-  std::uint32_t offset = 0;
-  std::uint32_t origin = 0;
-};
-extern appended_body appended_body_line;
-
 // The origin of a line fetched at start behind the pre-scanned text: the
 // appended body's when it is that line, else 0 (typed lines are not
 // remembered).
 inline std::uint32_t appended_line_origin(std::uint32_t start) {
-  return start == appended_body_line.offset ? appended_body_line.origin : 0;
+  return start == run_pos.appended_body_line.offset ? run_pos.appended_body_line.origin : 0;
 }
 
 // Whether something watches statements as they run, so that every step must

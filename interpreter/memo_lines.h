@@ -59,7 +59,7 @@ inline line_record* known_line(std::uint32_t offset) {
 // runs are watched from the line's start), the program ended.
 inline line_record* known_line_ahead() {
   if (blocks.resume_at_body || no_execute || program_ended || memo_watched()) return nullptr;
-  line_record* known = known_line(program_offset);
+  line_record* known = known_line(run_pos.program_offset);
   if (!known || known->statement_column < 0 || known->statement_column >= known->length ||
       known->end > memo.text_limit)
     return nullptr;
@@ -72,15 +72,15 @@ inline line_record* known_line_ahead() {
 // fetched.
 inline bool pass_loop_line(std::uint32_t& next) {
   if (!blocks.resume_at_body || memo_watched() || program_ended) return false;
-  const line_record* known = known_line(program_offset);
+  const line_record* known = known_line(run_pos.program_offset);
   if (!known || known->length <= 0 || blocks.body_column < static_cast<std::uint32_t>(known->length) ||
       known->end >= program_length)
     return false;
   blocks.resume_at_body = 0;
-  line_statement_number = 0;
-  first_data_on_line = 0;
-  goto_target = 0;
-  next_line_offset = known->end;
+  run_pos.line_statement_number = 0;
+  run_pos.first_data_on_line = 0;
+  run_pos.goto_target = 0;
+  run_pos.next_line_offset = known->end;
   next = known->end;
   return true;
 }
@@ -90,17 +90,17 @@ inline bool pass_loop_line(std::uint32_t& next) {
 // the buffer and the scan state on it, its number, and its statements from
 // the first. The result process_statement_line gives.
 inline int run_known_line(const line_record& known, char* buffer) {
-  const std::uint32_t start = program_offset;
+  const std::uint32_t start = run_pos.program_offset;
   const auto bytes = static_cast<std::uint32_t>(known.length);
   std::memcpy(buffer, program_buffer + start, bytes);
   buffer[bytes] = 0;
-  next_line_offset = known.end;
+  run_pos.next_line_offset = known.end;
   enter_line_text(buffer, bytes, start + 1);
-  first_data_on_line = 0;
-  line_statement_number = 0;
+  run_pos.first_data_on_line = 0;
+  run_pos.line_statement_number = 0;
   if (known.number_found == 1) {
     statement_number = known.number;
-    line_statement_number = known.number;
+    run_pos.line_statement_number = known.number;
   }
   scan_pointer = buffer + known.statement_column;
   int result = process_statement();

@@ -31,16 +31,13 @@
 char* program_buffer = nullptr;
 std::uint32_t program_buffer_size = 0;
 std::uint32_t program_length = 0;
-std::uint32_t program_offset = 0;
-std::uint32_t next_line_offset = 0;
+run_position run_pos;
 std::string source_file_path;
 
 statement_number_entry* statement_number_table = nullptr;
 std::uint32_t statement_number_capacity = 0;
 std::uint32_t statement_number_count = 0;
 std::uint32_t statement_number = 0;
-std::uint32_t line_statement_number = 0;
-int first_data_on_line = 0;
 
 data_entry* data_table = nullptr;
 std::uint32_t data_capacity = 0;
@@ -178,7 +175,7 @@ int load_program_file(int mode) {
 
   bool more = false;
   if (mode == 0) {
-    program_offset = 0;
+    run_pos.program_offset = 0;
     long got = read_program_text(file.get(), 0, program_buffer_size, &more);
     if (got < 0 || more || !text_fits(static_cast<std::uint64_t>(got))) {
       // The buffer now holds part of the file: drop the old text too, so that
@@ -204,17 +201,17 @@ int load_program_file(int mode) {
   std::uint32_t insert_at = program_length;
   std::unique_ptr<char[]> rest;
   std::uint32_t rest_length = 0;
-  if (mode == 2 && next_line_offset < program_length) {
-    rest_length = program_length - next_line_offset;
+  if (mode == 2 && run_pos.next_line_offset < program_length) {
+    rest_length = program_length - run_pos.next_line_offset;
     rest.reset(new (std::nothrow) char[rest_length]);
     if (!rest) return report_error(err_unable_to_load_program);
-    std::memcpy(rest.get(), program_buffer + next_line_offset, rest_length);
-    insert_at = next_line_offset;
+    std::memcpy(rest.get(), program_buffer + run_pos.next_line_offset, rest_length);
+    insert_at = run_pos.next_line_offset;
   }
   // Puts the set-aside rest back where it was, so that a failed INCLUDE leaves
   // the text as it found it.
   auto fail = [&](int code) {
-    if (rest) std::memcpy(program_buffer + next_line_offset, rest.get(), rest_length);
+    if (rest) std::memcpy(program_buffer + run_pos.next_line_offset, rest.get(), rest_length);
     program_buffer[program_length] = 0;
     return report_error(code);
   };
@@ -229,7 +226,7 @@ int load_program_file(int mode) {
   if (got < 0) return fail(107);
   if (more) return fail(120);
   if (int r = refuse_nul_byte(program_buffer + insert_at, static_cast<std::uint32_t>(got)); r < 0) {
-    if (rest) std::memcpy(program_buffer + next_line_offset, rest.get(), rest_length);
+    if (rest) std::memcpy(program_buffer + run_pos.next_line_offset, rest.get(), rest_length);
     program_buffer[program_length] = 0;
     return r;
   }
@@ -344,7 +341,7 @@ int get_statement_number(int allow_comma) {
   }
   statement_number_entry& entry = statement_number_table[statement_number_count++];
   entry.number = statement_number;
-  entry.line_offset = program_offset;
+  entry.line_offset = run_pos.program_offset;
   bool in_loop = (blocks.block_kind == BLOCK_WHILE && blocks.in_while) || (blocks.block_kind == BLOCK_FOR && blocks.in_for);
   entry.loop_line_offset = in_loop ? blocks.loop_line_offset : 0;
   entry.loop_statement_column = in_loop ? blocks.loop_statement_column : 0;
@@ -365,7 +362,7 @@ int prescan_program() {
   }
   prescan_mode = 1;
   no_execute = 1;
-  program_offset = 0;
+  run_pos.program_offset = 0;
   blocks.loop_line_offset = 0;
   blocks.loop_statement_column = 0;
   data_reset_reading_state();
@@ -452,7 +449,7 @@ int stmt_chain() {
   chain_pending = 1;
   program_ended = 1;
   scan_pointer = line_end;
-  program_offset = program_length;
+  run_pos.program_offset = program_length;
   graph_repaint_if_changed();
   return 0;
 }

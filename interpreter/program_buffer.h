@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "interpreter/run_position.h"
+
 constexpr std::uint32_t max_line_bytes = 255;  // a program line counting its line end
 
 // Program text exactly as read: lines ending in CR LF or LF, then a NUL.
 extern char* program_buffer;
 extern std::uint32_t program_buffer_size;
 extern std::uint32_t program_length;    // text bytes without the NUL
-extern std::uint32_t program_offset;    // start of the line to fetch next
-extern std::uint32_t next_line_offset;  // offset behind the line fetched last
 
 // Text run behind the program (a typed line, a GOSUB-form function's body)
 // is appended past its end for the time it runs. The scope marks where that
@@ -45,8 +45,6 @@ extern statement_number_entry* statement_number_table;
 extern std::uint32_t statement_number_capacity;
 extern std::uint32_t statement_number_count;
 extern std::uint32_t statement_number;       // the number read last
-extern std::uint32_t line_statement_number;  // number of the line being run, 0 = none
-extern int first_data_on_line;               // 0 at every line; DATA sets it
 
 // One DATA statement, in program order (filled by DATA during the pre-scan).
 struct data_entry {

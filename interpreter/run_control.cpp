@@ -41,8 +41,6 @@
 #include "ports/frontend_port.h"
 #include "rizozira/long_number.h"
 
-std::uint32_t goto_target = 0;
-
 int step_requested = 0;
 int run_step_needs_enable = 1;
 int step_banner_pending = 0;
@@ -139,7 +137,7 @@ void enter_line_text(char* buffer, std::uint32_t length, std::uint32_t origin) {
   line_end = buffer + length;
   line_text_origin = origin;
   line_text_epoch = memo.epoch;
-  goto_target = 0;
+  run_pos.goto_target = 0;
 }
 
 bool while_open_in_if() {
@@ -154,7 +152,7 @@ std::uint32_t line_end_offset(std::uint32_t start) {
 }
 
 int fetch_program_line(std::uint32_t& length, char* buffer, std::uint32_t& next, std::uint32_t& start) {
-  start = program_offset;
+  start = run_pos.program_offset;
   line_record* known = line_record_at(start);
   const std::uint32_t end = known ? known->end : line_end_offset(start);
   std::uint32_t bytes = end - start;
@@ -183,7 +181,7 @@ int fetch_program_line(std::uint32_t& length, char* buffer, std::uint32_t& next,
   buffer[bytes] = 0;
   length = bytes;
   next = end;
-  next_line_offset = end;
+  run_pos.next_line_offset = end;
   if (debug_mode && ended_cr) {
     std::string echo(buffer, bytes);
     echo += '\n';
@@ -216,7 +214,7 @@ int run_program_lines() {
   int result = 0;
   program_ended = 0;
   for (;;) {
-    if (program_offset >= program_length) {
+    if (run_pos.program_offset >= program_length) {
       if (program_ended && !prescan_mode) return -1;
       if (blocks.block_kind == BLOCK_FOR && blocks.in_for && !blocks.next_seen) {
         return report_error_at(0, err_for_without_next);
@@ -232,7 +230,7 @@ int run_program_lines() {
     std::uint32_t length = 0, next = 0, start = 0;
     const remembered_line road = run_remembered_line(line_buffer, result, next);
     if (road == remembered_line::passed) {
-      program_offset = next;
+      run_pos.program_offset = next;
       continue;
     }
     if (road == remembered_line::ran) {
@@ -254,21 +252,21 @@ int run_program_lines() {
     if (program_ended || (blocks.in_gosub && blocks.return_seen) || (blocks.in_while && blocks.wend_seen) || (blocks.in_for && blocks.next_seen) ||
         blocks.resume_at_body)
       continue;
-    if (goto_target != 0) {
-      int index = find_statement_number(goto_target);
+    if (run_pos.goto_target != 0) {
+      int index = find_statement_number(run_pos.goto_target);
       if (index < 0) {
         return report_error_at(0, err_statement_number_not_found);
       }
-      program_offset = statement_number_table[index].line_offset;
+      run_pos.program_offset = statement_number_table[index].line_offset;
       continue;
     }
-    program_offset = next;
+    run_pos.program_offset = next;
   }
 }
 
 int process_statement_line() {
-  line_statement_number = 0;
-  first_data_on_line = 0;
+  run_pos.line_statement_number = 0;
+  run_pos.first_data_on_line = 0;
   // A line of the pre-scanned text has its number read once: the number and
   // where it ends are kept with the line.
   line_record* record =
@@ -293,7 +291,7 @@ int process_statement_line() {
   if (found == 1) {
     // "10: PRINT" is a numbered line whose first statement follows the colon.
     if (scan_pointer < line_end && *scan_pointer == ':') ++scan_pointer;
-    line_statement_number = statement_number;
+    run_pos.line_statement_number = statement_number;
     if (debug_mode) {
       char text[64];
       std::snprintf(text, sizeof text, "Statement Number:    %u \n", statement_number);
@@ -378,7 +376,7 @@ namespace {
     if (kill_requested) {
       chain_pending = 0;
       scan_pointer = line_end;
-      program_offset = program_length;
+      run_pos.program_offset = program_length;
       program_ended = 1;
       step_mode = debug_mode = input_waiting = 0;
       graph_repaint_if_changed();
@@ -402,7 +400,7 @@ namespace {
     if (step_mode && !no_execute) {
       if (step_banner_pending) {
         char field[16];
-        format_offset_field(program_offset, field, sizeof field);
+        format_offset_field(run_pos.program_offset, field, sizeof field);
         char banner[96];
         std::snprintf(banner, sizeof banner, "User interrupted program at offset%s. Next statement is:\r\n", field);
         print_text(banner);
@@ -541,7 +539,7 @@ int classify_command_line() {
 
 std::uint32_t typed_line_offset = no_typed_line;
 
-bool statement_is_typed() { return typed_line_offset != no_typed_line && program_offset >= typed_line_offset; }
+bool statement_is_typed() { return typed_line_offset != no_typed_line && run_pos.program_offset >= typed_line_offset; }
 
 int run_typed_line() {
   static const char end_line[] = "\r\nend\r\n";
@@ -567,7 +565,7 @@ int run_typed_line() {
   // The lines run from buffers of their own levels; the typed text is the
   // caller's line again afterwards, scanned to its end.
   scan_line typed;
-  program_offset = line_offset;
+  run_pos.program_offset = line_offset;
   blocks.resume_at_body = 0;
   chain_pending = 0;
   typed_line_offset = line_offset;
@@ -615,7 +613,7 @@ int run_loaded_program() {
   data_reset_reading_state();
   set_degrees_mode(0);
   datetime_run_start(chain_keepdata);
-  program_offset = 0;
+  run_pos.program_offset = 0;
   blocks.loop_line_offset = blocks.loop_statement_column = 0;
   long_run_start();
   if (program_load_failed) {

@@ -5,9 +5,7 @@
 #include <cstdint>
 
 #include "interpreter/control_flow.h"
-
-// Statement number a GOTO asked for (0 none); the line loop jumps there.
-extern std::uint32_t goto_target;
+#include "interpreter/run_position.h"
 
 // Stepping and interrupt flags shared with the front-end.
 extern int step_requested;

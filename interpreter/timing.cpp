@@ -108,7 +108,7 @@ int poll_user_interrupt() {
 int end_busy_run_killed() {
   controls_end_busy();
   scan_pointer = line_end;
-  program_offset = program_length;
+  run_pos.program_offset = program_length;
   program_ended = 1;
   step_mode = 0;
   debug_mode = 0;

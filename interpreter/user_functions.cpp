@@ -254,8 +254,8 @@ int run_def_gosub_body() {
   if (channel_statement_frame::nested_run_sets_aside()) statement.emplace(channel_statement_frame::nested_run);
   char* p = program_buffer + old_length;
   // The body's text keeps the origin it is scanned under (none elsewhere).
-  appended_body_line.offset = old_length + 7;
-  appended_body_line.origin = line_text_epoch == memo.epoch ? line_text_origin : 0;
+  run_pos.appended_body_line.offset = old_length + 7;
+  run_pos.appended_body_line.origin = line_text_epoch == memo.epoch ? line_text_origin : 0;
   std::memcpy(p, end_line, 7);
   std::memcpy(p + 7, line_start, body_length);
   std::memcpy(p + 7 + body_length, "\r\n", 2);
@@ -269,7 +269,7 @@ int run_def_gosub_body() {
   {
     block_frame frame;
     enter_outermost_blocks();
-    program_offset = old_length + 7;
+    run_pos.program_offset = old_length + 7;
     blocks.resume_at_body = 0;
     r = run_program_lines();
   }

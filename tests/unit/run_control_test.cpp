@@ -46,7 +46,7 @@ TEST_F(RunControlTest, RunPumpsAndEnablesStepOnceAfterARequest) {
   port.events.clear();
   port.pumps = 0;
   port.output.clear();
-  program_offset = 0;
+  run_pos.program_offset = 0;
   run_step_needs_enable = 1;  // as after a step request, which may disable Run/Step
   EXPECT_GE(run_program_lines(), 0);
   EXPECT_EQ(port.output, "1\n2\n");
@@ -61,7 +61,7 @@ TEST_F(RunControlTest, RunPumpsAndEnablesStepOnceAfterARequest) {
 
 TEST_F(RunControlTest, RunLeavesNoLineOfItsOwnForLaterReports) {
   load_text("print 1\r\nx = 2\r\n");
-  program_offset = 0;
+  run_pos.program_offset = 0;
   EXPECT_GE(run_program_lines(), 0);
   EXPECT_EQ(line_start, nullptr);
   EXPECT_EQ(scan_pointer, nullptr);

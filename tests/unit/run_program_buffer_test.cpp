@@ -107,7 +107,7 @@ TEST_F(RunBufferTest, RunAppendAndIncludePlaceTheirText) {
 
   // INCLUDE behind the first line: the rest follows the inserted text.
   ASSERT_EQ(load(write_file("main2.bas", "one\r\ntwo\r\n"), 0), 0);
-  next_line_offset = 5;
+  run_pos.next_line_offset = 5;
   ASSERT_EQ(load(write_file("inc.bas", "i1\r\ni2"), 2), 0);
   EXPECT_EQ(text(), "one\r\ni1\r\ni2\r\ntwo\r\n");
 }
@@ -116,7 +116,7 @@ TEST_F(RunBufferTest, RunFailedIncludeLeavesTheTextAsItWas) {
   ASSERT_EQ(load(write_file("main.bas", "first\r\nsecond line\r\nthird\r\n"), 0), 0);
   std::string before = text();
   program_buffer_size = program_length + 12;
-  next_line_offset = 7;
+  run_pos.next_line_offset = 7;
   EXPECT_EQ(load(write_file("large.bas", std::string(40, 'x')), 2), -120);
   EXPECT_EQ(text(), before);
   EXPECT_EQ(program_buffer[program_length], 0);

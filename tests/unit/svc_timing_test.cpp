@@ -32,7 +32,7 @@ class SvcTimingTest : public ::testing::Test {
     timer_calibrate();
     kill_requested = program_ended = step_mode = debug_mode = computing_busy = 0;
     line_start = line_end = scan_pointer = statement_start = nullptr;
-    program_offset = program_length = 0;
+    run_pos.program_offset = program_length = 0;
   }
 };
 
@@ -130,7 +130,7 @@ TEST_F(SvcTimingTest, PollPumpsOnlyAfterTheInterval) {
 TEST_F(SvcTimingTest, KillEndsTheComputationAndTheRun) {
   line_start = statement_start = scan_pointer = line;
   line_end = line + 11;
-  program_offset = 40;
+  run_pos.program_offset = 40;
   program_length = 900;
   step_mode = debug_mode = 1;
   port.quit_after_pumps = 1;  // the first pump sees the application quitting
@@ -138,7 +138,7 @@ TEST_F(SvcTimingTest, KillEndsTheComputationAndTheRun) {
   EXPECT_EQ(poll_user_interrupt(), -106);
   EXPECT_EQ(kill_requested, 1);
   EXPECT_EQ(scan_pointer, line_end);
-  EXPECT_EQ(program_offset, 900);
+  EXPECT_EQ(run_pos.program_offset, 900);
   EXPECT_EQ(program_ended, 1);
   EXPECT_EQ(step_mode, 0);
   EXPECT_EQ(debug_mode, 0);
