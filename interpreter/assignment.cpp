@@ -326,9 +326,14 @@ int do_assignment(int target_type, expr_item& target, int mode) {
   // While skipping, a whole array looks like a plain variable: the
   // EXPANDDATETIME and DIM forms are still parsed as such so that the
   // pre-scan accepts them.
-  if ((target_type == ITEM_NUMERIC_ARRAY || no_execute) && word_before_paren("expanddatetime"))
-    return assign_expanddatetime(t);
-  if ((target_type == ITEM_NUMERIC_ARRAY || no_execute) && word_before_paren("dim")) return assign_dim_sizes(t);
+  if (target_type == ITEM_NUMERIC_ARRAY || no_execute) {
+    // One look at the first letter of the right side decides which form can
+    // stand there (the skipped assignments of a false IF pass here too).
+    const char* p = blanks_passed(scan_pointer);
+    const int first = p < line_end ? (*p | 0x20) : 0;
+    if (first == 'e' && word_before_paren("expanddatetime")) return assign_expanddatetime(t);
+    if (first == 'd' && word_before_paren("dim")) return assign_dim_sizes(t);
+  }
   if (target_type == ITEM_STRING_ARRAY && word_before_paren("hexconvert")) return assign_hexconvert(t, mode);
 
   const element_ref element = no_execute ? element_ref{} : take_element_ref(target.array, t.slot);
