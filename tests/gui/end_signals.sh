@@ -14,6 +14,28 @@ settings=$XDG_CONFIG_HOME/tovarelle/settings
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# Waits for started.txt, which the program writes once it runs; false (the
+# process killed) when it never comes.
+wait_started() {
+  for _ in $(seq 1200); do [ -s "$work/started.txt" ] && return 0; sleep 0.05; done
+  kill -KILL "$1"
+  return 1
+}
+
+# Sends the signal and waits up to 60 s for the process to end by itself;
+# then reaps it (its status in $status).
+signal_and_reap() {
+  local pid=$1 signal=$2 label=$3 ended=0
+  kill -s "$signal" "$pid"
+  for _ in $(seq 1200); do kill -0 "$pid" 2>/dev/null || { ended=1; break; }; sleep 0.05; done
+  if [ $ended -eq 0 ]; then
+    fail "$label: the desktop did not end within 60 s"
+    kill -KILL "$pid"
+  fi
+  wait "$pid"
+  status=$?
+}
+
 for signal in TERM INT HUP; do
   rm -rf "$XDG_CONFIG_HOME" "$work"/*.bas "$work"/*.log "$work/started.txt"
   mkdir -p "$(dirname "$settings")"
@@ -26,17 +48,8 @@ wend
 BAS
   env --default-signal=INT,TERM,HUP "$exe" "$work/loop_$signal.bas" >"$work/stdout.txt" 2>&1 &
   pid=$!
-  for _ in $(seq 1200); do [ -s "$work/started.txt" ] && break; sleep 0.05; done
-  [ -s "$work/started.txt" ] || { fail "$signal: the program did not start: $(cat "$work/stdout.txt")"; kill -KILL $pid; continue; }
-  kill -s "$signal" $pid
-  ended=0
-  for _ in $(seq 1200); do kill -0 $pid 2>/dev/null || { ended=1; break; }; sleep 0.05; done
-  if [ $ended -eq 0 ]; then
-    fail "$signal: the desktop did not end within 60 s"
-    kill -KILL $pid
-  fi
-  wait $pid
-  status=$?
+  wait_started $pid || { fail "$signal: the program did not start: $(cat "$work/stdout.txt")"; continue; }
+  signal_and_reap $pid "$signal" "$signal"
   [ $status -eq 0 ] || fail "$signal: exit status $status"
   grep -q "^SrcPgmName=s:loop_$signal.bas$" "$settings" || fail "$signal: settings not saved: $(cat "$settings")"
   grep -q "running until the signal" "$work/run.log" || fail "$signal: the log lacks the printed line: $(cat "$work/run.log")"
@@ -51,22 +64,13 @@ printf 'CreateLogFile=n:0\n' >"$settings"
 printf 'open "output", 1, "%s" : print #1, "started" : close 1\nwhile 1\nwend\n' "$work/started.txt" >"$work/unsaved.bas"
 env --default-signal=INT,TERM,HUP "$exe" "$work/unsaved.bas" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
-for _ in $(seq 1200); do [ -s "$work/started.txt" ] && break; sleep 0.05; done
-if [ -s "$work/started.txt" ]; then
+if wait_started $pid; then
   rm -rf "$(dirname "$settings")"
-  kill -s TERM $pid
-  ended=0
-  for _ in $(seq 1200); do kill -0 $pid 2>/dev/null || { ended=1; break; }; sleep 0.05; done
-  if [ $ended -eq 0 ]; then
-    fail "unsaved settings: the desktop did not end within 60 s"
-    kill -KILL $pid
-  fi
-  wait $pid
+  signal_and_reap $pid TERM "unsaved settings"
   grep -q "The settings could not be saved" "$work/stderr.txt" ||
     fail "unsaved settings: no word on standard error: $(cat "$work/stderr.txt")"
 else
   fail "unsaved settings: the program did not start: $(cat "$work/stdout.txt" "$work/stderr.txt")"
-  kill -KILL $pid
 fi
 
 [ $failures -eq 0 ] && echo "end signals: passed"
