@@ -47,17 +47,34 @@ bool expects_no_graph(const fs::path& program) {
   return false;
 }
 
-TEST(GraphPrograms, RenderAsTheyExpect) {
+// Window mode with a scripted front-end port for the programs of a test;
+// console mode and the memo switch come back as they were.
+struct window_mode_run {
   ScriptedPort port;
-  install_frontend_port(&port);
-  size_settings_reset_current();
-  ASSERT_EQ(host_init(), 0);
   const std::uint32_t saved_console = console_mode;
-  console_mode = 0;
+  const bool saved_off = memo.off;
+  window_mode_run() {
+    install_frontend_port(&port);
+    size_settings_reset_current();
+    console_mode = 0;
+  }
+  ~window_mode_run() {
+    memo_switch_off(saved_off);
+    console_mode = saved_console;
+    interpreter_reset();
+    install_frontend_port(nullptr);
+  }
+  window_mode_run(const window_mode_run&) = delete;
+  window_mode_run& operator=(const window_mode_run&) = delete;
+};
+
+TEST(GraphPrograms, RenderAsTheyExpect) {
+  window_mode_run run;
+  ScriptedPort& port = run.port;
+  ASSERT_EQ(host_init(), 0);
   static QtFontEngine fonts;
   install_graph_font_engine(&fonts);  // TEXT measures as it adds
   int programs = 0;
-  const bool saved_off = memo.off;
   // Each program runs with the memos and again on the general road alone.
   for (const bool off : {false, true}) {
     memo_switch_off(off);
@@ -102,12 +119,8 @@ TEST(GraphPrograms, RenderAsTheyExpect) {
       graph_window_destroy();
     }
   }
-  memo_switch_off(saved_off);
   EXPECT_GE(programs, 4);
-  console_mode = saved_console;
-  interpreter_reset();
   install_graph_font_engine(nullptr);
-  install_frontend_port(nullptr);
 }
 
 // CHANGESHAPE's POLYPOINTS and POLYCOUNT pair, whose value calls a function
@@ -126,14 +139,10 @@ TEST(GraphPrograms, ChangeShapePointPairFindsItsShapeAgain) {
       {"polypoints=o(), polycount=f(3)", "DELETESHAPE LASTSHAPEID", "ERROR - Missing or Invalid Shape-ID."},
       {"polycount=f(3), polypoints=o()", "DELETESHAPE LASTSHAPEID", "ERROR - Missing or Invalid Shape-ID."},
   };
-  ScriptedPort port;
-  install_frontend_port(&port);
-  size_settings_reset_current();
+  window_mode_run run;
+  ScriptedPort& port = run.port;
   ASSERT_EQ(host_init(), 0);
-  const std::uint32_t saved_console = console_mode;
-  console_mode = 0;
   const fs::path program = fs::path(testing::TempDir()) / "changeshape_point_pair.bas";
-  const bool saved_off = memo.off;
   for (const bool off : {false, true}) {
     memo_switch_off(off);
     for (const pair_case& c : cases) {
@@ -153,11 +162,7 @@ TEST(GraphPrograms, ChangeShapePointPairFindsItsShapeAgain) {
       graph_window_destroy();
     }
   }
-  memo_switch_off(saved_off);
   fs::remove(program);
-  console_mode = saved_console;
-  interpreter_reset();
-  install_frontend_port(nullptr);
 }
 
 }  // namespace
