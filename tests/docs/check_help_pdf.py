@@ -884,6 +884,49 @@ def check_sections_named(source, faults):
                     faults.append(f'the mention "{section} ({title})" names a section that {pdf} does not have')
 
 
+def section_texts(path):
+    """Each heading of the source: the text of its section as the page shows
+    it (a section with its subsections), code left out; the first of a
+    repeated heading."""
+    outside, _ = read_source(path)
+    heads = [(i, len(m.group(1)), plain(m.group(2))) for i, line in enumerate(outside)
+             if line is not None for m in [re.match(r"^(#{1,6}) +(.*)$", line)] if m]
+    out = {}
+    for k, (i, level, text) in enumerate(heads):
+        end = next((j for j, other, _ in heads[k + 1:] if other <= level), len(outside))
+        body = " ".join(line for line in outside[i + 1:end] if line is not None)
+        out.setdefault(text, plain_with_quotes(body)[0])
+    return out
+
+
+def check_messages_told(source, faults):
+    """A row of an index of messages (a table with "message" and "see"
+    columns) that names a section of another document, "Section (Title)",
+    names one that tells its message."""
+    documents = sibling_documents(source)
+    folder = os.path.dirname(os.path.abspath(source))
+    paths = {}
+    for name in os.listdir(folder):
+        m = re.match(r"(\d\d)_.*\.md$", name)
+        if m and help_pdf_name(m.group(1)) in documents:
+            paths[help_pdf_name(m.group(1))] = os.path.join(folder, name)
+    texts = {}
+    for unit, header in source_units(source):
+        heads = [plain(h) for h in header] if header else []
+        if "message" not in heads or "see" not in heads or len(unit) <= max(heads.index("message"), heads.index("see")):
+            continue
+        message = plain_with_quotes(unit[heads.index("message")])[0]
+        see = plain_with_quotes(unit[heads.index("see")])[0]
+        for pdf, (title, headings) in documents.items():
+            for section in headings:
+                if f"{section} ({title})" not in see or pdf not in paths:
+                    continue
+                if pdf not in texts:
+                    texts[pdf] = section_texts(paths[pdf])
+                if message not in texts[pdf].get(section, ""):
+                    faults.append(f'the index row {message} names {section} ({title}), which does not tell it')
+
+
 def own_heading_pages(pdf):
     """Each heading of the outline: the page it leads to (the first of a
     repeated title)."""
@@ -998,6 +1041,7 @@ def main():
     check_index(outside, pages, links, faults)
     check_mentions(pdf, source, pages, links, faults)
     check_sections_named(source, faults)
+    check_messages_told(source, faults)
     check_see_column(pdf, source, pages, links, faults)
     for fault in faults:
         print(f"FAILED: {pdf}: {fault}")

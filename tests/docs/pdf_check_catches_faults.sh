@@ -35,8 +35,10 @@
 #                   "see" column that name them are no links.
 #   section_faults/ the right document but not the section: a mention
 #                   "Section (Title)" of a section the other document does
-#                   not have. The fault is in the source, so the check must
-#                   fail on the PDF today's help_pdf builds from it.
+#                   not have, and a row of an index of messages that names a
+#                   section which does not tell its message. The faults are
+#                   in the source, so the check must fail on the PDF today's
+#                   help_pdf builds from it.
 #
 #   pdf_check_catches_faults.sh <help_pdf>
 set -u
@@ -120,13 +122,14 @@ expect_source_faults() {  # fixture-folder expected-message...
     fi
   done
   checked=$((checked + 1))
-  if grep -qF -- 'First part (Other Document)" names a section' <<< "$out"; then
-    echo "FAILED: the check reported a section $fixture's other document has"; failures=$((failures + 1))
+  if grep -qF -e 'First part (Other Document)" names a section' -e '"Told in the first part." names' <<< "$out"; then
+    echo "FAILED: the check reported on what $fixture's other document has"; failures=$((failures + 1))
   fi
 }
 
 expect_source_faults section_faults \
-  'the mention "its Third part (Other Document)" names a section that tovarelle_help_02.pdf does not have'
+  'the mention "its Third part (Other Document)" names a section that tovarelle_help_02.pdf does not have' \
+  'the index row "Told nowhere." names First part (Other Document), which does not tell it'
 
 echo "$((checked - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
