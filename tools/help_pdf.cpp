@@ -1451,8 +1451,17 @@ class References {
       }
     }
     static const QRegularExpression see(QStringLiteral("\\b[Ss]ee (?:also:? )?(?:the )?"));
-    for (auto it = see.globalMatch(text); it.hasNext();) {
-      int at = static_cast<int>(it.next().capturedEnd());
+    std::vector<int> lists;  // where a list of places starts
+    // A cell of a table's "see" column (the index of error messages) is
+    // such a list, its parts also parted by "; ".
+    bool see_cell = false;
+    if (auto* table = qobject_cast<QTextTable*>(doc.frameAt(b.position()))) {
+      const QTextTableCell cell = table->cellAt(b.position());
+      see_cell = cell.row() > 0 && cell_text(table->cellAt(0, cell.column())).trimmed() == "see";
+      if (see_cell) lists.push_back(0);
+    }
+    for (auto it = see.globalMatch(text); it.hasNext();) lists.push_back(static_cast<int>(it.next().capturedEnd()));
+    for (int at : lists) {
       // A list: "A, B and C".
       for (;;) {
         const int length = match_at(text, at, [&](const QString& name, const QTextBlock& target, const QString& file) {
@@ -1463,6 +1472,7 @@ class References {
         if (text.mid(at, 2) == ", ") at += 2;
         else if (text.mid(at, 5) == " and ") at += 5;
         else if (text.mid(at, 4) == " or ") at += 4;
+        else if (see_cell && text.mid(at, 2) == "; ") at += 2;
         else break;
         if (text.mid(at, 4) == "the ") at += 4;
       }

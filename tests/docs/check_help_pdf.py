@@ -865,6 +865,139 @@ def check_mentions(pdf, source, pages, links, faults):
             faults.append(f'page {words[i].page}: the mention "{text}" {problem}')
 
 
+def check_sections_named(source, faults):
+    """A mention "Section (Title)" names a section the other document has:
+    else its link can only open the document at its first page."""
+    documents = sibling_documents(source)
+    names = [(title, pdf, headings) for pdf, (title, headings) in documents.items()]
+    names += [(phrase, pdf, documents[pdf][1]) for phrase, pdf in DOCUMENT_PHRASES.items() if pdf in documents]
+    for unit, header in source_units(source):
+        for text, _ in [plain_with_quotes(unit)] if header is None else [plain_with_quotes(c) for c in unit]:
+            for title, pdf, headings in names:
+                for m in re.finditer(r"(?<=\w) \(" + re.escape(title) + r"\)", text):
+                    before = text[:m.start()]
+                    if any(re.search(r"(?:^|\W)" + re.escape(h) + r"$", before) for h in headings):
+                        continue
+                    # The words that name the section: back to the clause's start.
+                    starts = [k.end() for k in re.finditer(r'^|[:;."]\s+|\b[Ss]ee\s+', before)]
+                    section = before[max(starts):]
+                    faults.append(f'the mention "{section} ({title})" names a section that {pdf} does not have')
+
+
+def section_texts(path):
+    """Each heading of the source: the text of its section as the page shows
+    it (a section with its subsections), code left out; the first of a
+    repeated heading."""
+    outside, _ = read_source(path)
+    heads = [(i, len(m.group(1)), plain(m.group(2))) for i, line in enumerate(outside)
+             if line is not None for m in [re.match(r"^(#{1,6}) +(.*)$", line)] if m]
+    out = {}
+    for k, (i, level, text) in enumerate(heads):
+        end = next((j for j, other, _ in heads[k + 1:] if other <= level), len(outside))
+        body = " ".join(line for line in outside[i + 1:end] if line is not None)
+        out.setdefault(text, plain_with_quotes(body)[0])
+    return out
+
+
+def check_messages_told(source, faults):
+    """A row of an index of messages (a table with "message" and "see"
+    columns) that names a section of another document, "Section (Title)",
+    names one that tells its message."""
+    documents = sibling_documents(source)
+    folder = os.path.dirname(os.path.abspath(source))
+    paths = {}
+    for name in os.listdir(folder):
+        m = re.match(r"(\d\d)_.*\.md$", name)
+        if m and help_pdf_name(m.group(1)) in documents:
+            paths[help_pdf_name(m.group(1))] = os.path.join(folder, name)
+    texts = {}
+    for unit, header in source_units(source):
+        heads = [plain(h) for h in header] if header else []
+        if "message" not in heads or "see" not in heads or len(unit) <= max(heads.index("message"), heads.index("see")):
+            continue
+        message = plain_with_quotes(unit[heads.index("message")])[0]
+        see = plain_with_quotes(unit[heads.index("see")])[0]
+        for pdf, (title, headings) in documents.items():
+            for section in headings:
+                if f"{section} ({title})" not in see or pdf not in paths:
+                    continue
+                if pdf not in texts:
+                    texts[pdf] = section_texts(paths[pdf])
+                if message not in texts[pdf].get(section, ""):
+                    faults.append(f'the index row {message} names {section} ({title}), which does not tell it')
+
+
+def own_heading_pages(pdf):
+    """Each heading of the outline: the page it leads to (the first of a
+    repeated title)."""
+    out = {}
+    for item in flatten(json.loads(run("qpdf", "--json=2", "--json-key=outlines", pdf))["outlines"], []):
+        out.setdefault(" ".join(item["title"].split()), item.get("destpageposfrom1"))
+    return out
+
+
+def see_list(text, headings):
+    """The headings a cell of a "see" column names as a list from its start:
+    parted by ", ", " and ", " or " and "; "; the list ends at a part that is
+    no heading."""
+    found, at = [], 0
+    by_length = sorted(headings, key=len, reverse=True)
+    while True:
+        name = next((h for h in by_length if text.startswith(h, at) and
+                     not re.match(r"[\w$]", text[at + len(h):at + len(h) + 1])), None)
+        if name is None:
+            return found
+        found.append(name)
+        at += len(name)
+        sep = re.match(r", |; | and | or ", text[at:])
+        if not sep:
+            return found
+        at += sep.end()
+        if text.startswith("the ", at):
+            at += 4
+
+
+def check_see_column(pdf, source, pages, links, faults):
+    """In a table with a "see" column (the index of error messages), each
+    section of this document that a cell names is a link to its page."""
+    outside, headings = read_source(source)
+    names = {text for level, text in headings if level >= 2 and text not in ("Index", "Contents")}
+    wanted = {}
+    for unit, header in source_units(source):
+        if header is None or "see" not in [plain(h) for h in header]:
+            continue
+        column = [plain(h) for h in header].index("see")
+        if column < len(unit):
+            for name in see_list(plain_with_quotes(unit[column])[0], names):
+                wanted[name] = wanted.get(name, 0) + 1
+    if not wanted:
+        return
+    heading_pages = own_heading_pages(pdf)
+    words = text_words(pages)
+    flat = [bare(w.text) for w in words]
+    for name, count in sorted(wanted.items()):
+        page = heading_pages.get(name)
+        parts = [bare(p) for p in name.split() if bare(p)]
+        linked = 0
+        for i in range(len(flat)):
+            if flat[i] != parts[0]:
+                continue
+            # The name's words in order, a cell's lines apart on its page.
+            places = [i]
+            for part in parts[1:]:
+                k = next((k for k in range(places[-1] + 1, min(places[-1] + 12, len(flat)))
+                          if flat[k] == part and words[k].page == words[i].page
+                          and 0 <= words[k].y_min - words[places[-1]].y_min < 30), None)
+                if k is None:
+                    break
+                places.append(k)
+            if len(places) == len(parts) and all(leads_to(links, [words[k]], page) for k in places):
+                linked += 1
+        if linked < count:
+            faults.append(f'{count - linked} of the {count} cells of the "see" column that name "{name}" '
+                          f'are no link to page {page}')
+
+
 def link_problem(shown, links, target, section, folder):
     """What is wrong with the links over the words shown, which mention
     target (and its section): None when they lead there."""
@@ -907,6 +1040,9 @@ def main():
     check_contents(headings, pages, links, faults)
     check_index(outside, pages, links, faults)
     check_mentions(pdf, source, pages, links, faults)
+    check_sections_named(source, faults)
+    check_messages_told(source, faults)
+    check_see_column(pdf, source, pages, links, faults)
     for fault in faults:
         print(f"FAILED: {pdf}: {fault}")
     print(f"{pdf}: {len(pages)} pages checked, {len(faults)} faults")

@@ -30,6 +30,15 @@
 #                   "see" were links: a document that names another one
 #                   (tovarelle_help_02.pdf beside it) unquoted, by one of its
 #                   sections, and in a table of documents.
+#   see_faults      built when only a list after "see" led to this document's
+#                   sections: the cells of the index of error messages'
+#                   "see" column that name them are no links.
+#   section_faults/ the right document but not the section: a mention
+#                   "Section (Title)" of a section the other document does
+#                   not have, and a row of an index of messages that names a
+#                   section which does not tell its message. The faults are
+#                   in the source, so the check must fail on the PDF today's
+#                   help_pdf builds from it.
 #
 #   pdf_check_catches_faults.sh <help_pdf>
 set -u
@@ -88,6 +97,39 @@ expect_faults empty_output_faults 'page 1: the caption "It prints:" stands over 
 expect_faults mention_faults 'the mention "Other Document" of tovarelle_help_02.pdf is no link' \
   'the mention "Second part (Other Document)" of tovarelle_help_02.pdf is no link' \
   'the mention "2" of tovarelle_help_02.pdf is no link'
+
+expect_faults see_faults '3 of the 3 cells of the "see" column that name "Files" are no link to page 1' \
+  '1 of the 1 cells of the "see" column that name "Flow of control" are no link to page 1'
+
+# A fault of the source itself: the check must fail on today's PDF of it.
+expect_source_faults() {  # fixture-folder expected-message...
+  local fixture=$1 out status source; shift
+  source=$(ls "$here/$fixture"/*.md | head -n 1)
+  mkdir -p "$work/$fixture"
+  for document in "$here/$fixture"/*.md; do
+    (cd "$work" && QT_QPA_PLATFORM=offscreen TZ=UTC "$renderer" pdf "$document" \
+      "$work/$fixture/tovarelle_help_$(basename "$document" | cut -c1-2).pdf") > "$work/log" 2>&1 ||
+      { echo "FAILED: help_pdf could not build $document"; cat "$work/log"; failures=$((failures + 1)); }
+  done
+  out=$(python3 "$here/check_help_pdf.py" "$work/$fixture/tovarelle_help_$(basename "$source" | cut -c1-2).pdf" "$source")
+  status=$?
+  checked=$((checked + 1))
+  if [ "$status" -ne 1 ]; then echo "FAILED: the check passed $fixture (status $status)"; failures=$((failures + 1)); fi
+  for expected in "$@"; do
+    checked=$((checked + 1))
+    if ! grep -qF -- "$expected" <<< "$out"; then
+      echo "FAILED: the check did not report on $fixture: $expected"; failures=$((failures + 1))
+    fi
+  done
+  checked=$((checked + 1))
+  if grep -qF -e 'First part (Other Document)" names a section' -e '"Told in the first part." names' <<< "$out"; then
+    echo "FAILED: the check reported on what $fixture's other document has"; failures=$((failures + 1))
+  fi
+}
+
+expect_source_faults section_faults \
+  'the mention "its Third part (Other Document)" names a section that tovarelle_help_02.pdf does not have' \
+  'the index row "Told nowhere." names First part (Other Document), which does not tell it'
 
 echo "$((checked - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
