@@ -92,18 +92,31 @@ bool names_folder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The stream of an OUTPUT file. A regular file (or a new one) opens for
+// reading too ("w+"): a failed write is then cut back to the file's last
+// whole line through the channel's own descriptor, whatever becomes of the
+// file's permissions or of the free descriptors later (text_file_cut.h). A
+// file that cannot be read opens for writing only, and so does a FIFO or a
+// device, whose open waits for a reader as it always did.
+std::FILE* open_output_text(const std::string& path) {
+  struct stat info {};
+  const bool regular = ::stat(path.c_str(), &info) == 0 ? S_ISREG(info.st_mode) : errno == ENOENT;
+  if (regular) {
+    if (std::FILE* stream = std::fopen(path.c_str(), "w+e")) return stream;
+  }
+  return std::fopen(path.c_str(), "we");
+}
+
 // Opens the file or port of entry by mode. false when it fails.
 bool open_channel_object(file_entry& entry, std::uint32_t mode, const std::string& path) {
   if (mode != FILE_MODE_SERIAL && names_folder(path)) return false;
   switch (mode) {
     case FILE_MODE_INPUT:
     case FILE_MODE_OUTPUT:
-    case FILE_MODE_APPEND: {
+    case FILE_MODE_APPEND:
       // "e": close-on-exec, so that no child started by SPAWN inherits the file.
-      const char* how = mode == FILE_MODE_INPUT ? "re" : (mode == FILE_MODE_OUTPUT ? "we" : "a+e");
-      entry.stream = std::fopen(path.c_str(), how);
+      entry.stream = mode == FILE_MODE_OUTPUT ? open_output_text(path) : std::fopen(path.c_str(), mode == FILE_MODE_INPUT ? "re" : "a+e");
       return entry.stream != nullptr;
-    }
     case FILE_MODE_RANDOM:
       entry.descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
       return entry.descriptor >= 0;
