@@ -426,6 +426,18 @@ int func_open(expr_item* arguments, int count) {
 
 // ---- CLOSE --------------------------------------------------------------
 
+namespace {
+
+// The error of a written file whose close failed: the one its mode's writes
+// report.
+int report_failed_close(std::uint32_t mode) {
+  if (mode == FILE_MODE_RANDOM) return report_error(err_random_file_write_error);
+  if (mode == FILE_MODE_OUTPUT_BINARY) return report_error(err_binary_file_write_error);
+  return report_error_message(err_error_on_input_file, "Error on output file.");
+}
+
+}  // namespace
+
 int file_close(int n) {
   if (!channel_is_file(n)) return report_error(err_invalid_file_number_for_close);
   const file_entry& entry = file_table[n];
@@ -436,11 +448,11 @@ int file_close(int n) {
     current_channel_scope on(n);
     result = print_end_line();
   }
-  const bool is_written = entry.mode != FILE_MODE_INPUT;
-  // Text written by PRINT # may still sit in the stream's buffer: a failure
-  // to write it out is reported, not lost silently.
-  if (!file_table_close(n) && is_written && result >= 0)
-    result = report_error_message(err_error_on_input_file, "Error on output file.");
+  const std::uint32_t mode = entry.mode;
+  // Text written by PRINT # may still sit in the stream's buffer, and a file
+  // system may write back at close what it took before: a failure is
+  // reported with the mode's write error, not lost silently.
+  if (!file_table_close(n) && result >= 0) result = report_failed_close(mode);
   if (static_cast<std::size_t>(n) < last_get_copies.size()) last_get_copies[static_cast<std::size_t>(n)].clear();
   recount_open_files();
   return result < 0 ? result : 0;
