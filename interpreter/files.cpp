@@ -115,7 +115,8 @@ bool open_channel_object(file_entry& entry, std::uint32_t mode, const std::strin
     case FILE_MODE_OUTPUT:
     case FILE_MODE_APPEND:
       // "e": close-on-exec, so that no child started by SPAWN inherits the file.
-      entry.stream = mode == FILE_MODE_OUTPUT ? open_output_text(path) : std::fopen(path.c_str(), mode == FILE_MODE_INPUT ? "re" : "a+e");
+      if (mode == FILE_MODE_OUTPUT) entry.stream = open_output_text(path);
+      else entry.stream = std::fopen(path.c_str(), mode == FILE_MODE_INPUT ? "re" : "a+e");
       return entry.stream != nullptr;
     case FILE_MODE_RANDOM:
       entry.descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
