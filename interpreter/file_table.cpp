@@ -84,6 +84,13 @@ bool file_table_close(int n) {
     case FILE_MODE_SERIAL:
       serial_close(entry);
       break;
+    case FILE_MODE_RANDOM:
+    case FILE_MODE_OUTPUT_BINARY:
+      // A file system that writes back later (NFS, a network share) tells
+      // here that records it took were lost. The descriptor is gone either
+      // way, so it is never closed twice.
+      if (entry.descriptor >= 0 && ::close(entry.descriptor) != 0) ok = false;
+      break;
     default:
       if (entry.descriptor >= 0) ::close(entry.descriptor);
       break;

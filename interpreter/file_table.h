@@ -110,8 +110,9 @@ inline bool channel_ref_valid(channel_ref& ref) {
 bool file_table_install(int n, const file_entry& opened);
 
 // Closes entry n's file or port, frees its buffer, leaves the entry closed
-// and moves the generation. Returns false when closing a written stream
-// failed (its last text may be lost; the caller reports it), else true.
+// and moves the generation. Returns false when closing a file written as
+// text, RANDOM records or OUTPUT BINARY failed (what it wrote last may be
+// lost; the caller reports it), else true.
 bool file_table_close(int n);
 
 // Allocates the channel table from the NumberOfFiles size setting and sets up

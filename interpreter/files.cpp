@@ -92,18 +92,32 @@ bool names_folder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The stream of an OUTPUT file. A regular file (or a new one) opens for
+// reading too ("w+"): a failed write is then cut back to the file's last
+// whole line through the channel's own descriptor, whatever becomes of the
+// file's permissions or of the free descriptors later (text_file_cut.h). A
+// file that cannot be read opens for writing only, and so does a FIFO or a
+// device, whose open waits for a reader as it always did.
+std::FILE* open_output_text(const std::string& path) {
+  struct stat info {};
+  const bool regular = ::stat(path.c_str(), &info) == 0 ? S_ISREG(info.st_mode) : errno == ENOENT;
+  if (regular) {
+    if (std::FILE* stream = std::fopen(path.c_str(), "w+e")) return stream;
+  }
+  return std::fopen(path.c_str(), "we");
+}
+
 // Opens the file or port of entry by mode. false when it fails.
 bool open_channel_object(file_entry& entry, std::uint32_t mode, const std::string& path) {
   if (mode != FILE_MODE_SERIAL && names_folder(path)) return false;
   switch (mode) {
     case FILE_MODE_INPUT:
     case FILE_MODE_OUTPUT:
-    case FILE_MODE_APPEND: {
+    case FILE_MODE_APPEND:
       // "e": close-on-exec, so that no child started by SPAWN inherits the file.
-      const char* how = mode == FILE_MODE_INPUT ? "re" : (mode == FILE_MODE_OUTPUT ? "we" : "a+e");
-      entry.stream = std::fopen(path.c_str(), how);
+      if (mode == FILE_MODE_OUTPUT) entry.stream = open_output_text(path);
+      else entry.stream = std::fopen(path.c_str(), mode == FILE_MODE_INPUT ? "re" : "a+e");
       return entry.stream != nullptr;
-    }
     case FILE_MODE_RANDOM:
       entry.descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
       return entry.descriptor >= 0;
@@ -413,6 +427,18 @@ int func_open(expr_item* arguments, int count) {
 
 // ---- CLOSE --------------------------------------------------------------
 
+namespace {
+
+// The error of a written file whose close failed: the one its mode's writes
+// report.
+int report_failed_close(std::uint32_t mode) {
+  if (mode == FILE_MODE_RANDOM) return report_error(err_random_file_write_error);
+  if (mode == FILE_MODE_OUTPUT_BINARY) return report_error(err_binary_file_write_error);
+  return report_error_message(err_error_on_input_file, "Error on output file.");
+}
+
+}  // namespace
+
 int file_close(int n) {
   if (!channel_is_file(n)) return report_error(err_invalid_file_number_for_close);
   const file_entry& entry = file_table[n];
@@ -423,11 +449,11 @@ int file_close(int n) {
     current_channel_scope on(n);
     result = print_end_line();
   }
-  const bool is_written = entry.mode != FILE_MODE_INPUT;
-  // Text written by PRINT # may still sit in the stream's buffer: a failure
-  // to write it out is reported, not lost silently.
-  if (!file_table_close(n) && is_written && result >= 0)
-    result = report_error_message(err_error_on_input_file, "Error on output file.");
+  const std::uint32_t mode = entry.mode;
+  // Text written by PRINT # may still sit in the stream's buffer, and a file
+  // system may write back at close what it took before: a failure is
+  // reported with the mode's write error, not lost silently.
+  if (!file_table_close(n) && result >= 0) result = report_failed_close(mode);
   if (static_cast<std::size_t>(n) < last_get_copies.size()) last_get_copies[static_cast<std::size_t>(n)].clear();
   recount_open_files();
   return result < 0 ? result : 0;

@@ -20,25 +20,40 @@ bool is_random_file(const file_entry& f, int channel) {
 }  // namespace
 
 // Finds the channel statement this frame stands in and sets it aside: a
-// run of statements sets aside the statement directly around it, record
-// only; a statement looks past the runs around it.
+// run of statements sets aside the statement directly around it, its record
+// and the RANDOM record it writes; a statement looks past the runs around
+// it.
 void channel_statement_frame::set_outer_aside() {
   if (nested_run_) {
     if (outer_->nested_run_) return;
     around_ = outer_;
     saved_ = std::make_unique<statement_io_state>(stmt_io);
+    // A RANDOM record that the statement around writes is set aside once for
+    // the whole run: the run's statements work on it one after the other.
+    if (around_->writes_record()) save_outer_line();
     return;
   }
   around_ = outer_;
-  while (around_ != nullptr && around_->nested_run_) around_ = around_->outer_;
-  if (around_ != nullptr) save_outer();
+  bool in_run = false;
+  while (around_ != nullptr && around_->nested_run_) {
+    around_ = around_->outer_;
+    in_run = true;
+  }
+  if (around_ == nullptr) return;
+  saved_ = std::make_unique<statement_io_state>(stmt_io);
+  // A record the run around this statement set aside stays as this
+  // statement leaves it, for the run's next statement.
+  if (!(in_run && around_->writes_record())) save_outer_line();
 }
 
-// Another statement is running: its record is set aside whole; when it
-// writes a line, its channel's line goes back to where it stood when that
-// statement took the channel.
-void channel_statement_frame::save_outer() {
-  saved_ = std::make_unique<statement_io_state>(stmt_io);
+bool channel_statement_frame::writes_record() const {
+  return writes_line() && channel_in_range(ref_.channel) && is_random_file(file_table[ref_.channel], ref_.channel);
+}
+
+// When the statement set aside writes a line, that line is saved whole; a
+// text line goes back to where it stood when that statement took the
+// channel.
+void channel_statement_frame::save_outer_line() {
   if (!around_->writes_line() || !channel_in_range(around_->ref_.channel) || !channel_ref_valid(around_->ref_)) return;
   const file_entry& f = file_table[around_->ref_.channel];
   saved_line_ = std::make_unique<outer_line>();
@@ -57,7 +72,8 @@ void channel_statement_frame::save_outer() {
   // finds it as the outer statement has built it so far, so a PUT closes the
   // text printed into it (blanks to the record's end) and writes a whole
   // record, as it would had the two statements run one after the other. The
-  // outer record comes back whole afterwards.
+  // outer record comes back whole afterwards (after a run of statements,
+  // once, when the run ends).
   if (random) return;
   // The statement inside starts from the line as the outer one found it.
   const line_mark& start = around_->start_;

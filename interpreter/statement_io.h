@@ -78,7 +78,10 @@ enum class channel_use : std::uint8_t {
 // run clears), and leaves that statement's line as it is: a CLOSE in the
 // body still writes out the text printed so far. A channel statement of the
 // run works against the statement outside the run, as if no run stood
-// between them. A run inside a run that no channel statement separates
+// between them, except on a RANDOM record that statement writes: the run
+// sets that aside once, its statements (GET, PUT, INPUT #, PRINT #) work on
+// it one after the other, and the outer record comes back when the run
+// ends. A run inside a run that no channel statement separates
 // opens no frame (nested_run_sets_aside): the outer run puts the record
 // back anyway.
 class channel_statement_frame {
@@ -126,9 +129,10 @@ class channel_statement_frame {
     std::string bytes;  // the buffer's bytes (a RANDOM record: the whole record)
   };
   void set_outer_aside();
-  void save_outer();
+  void save_outer_line();
   void restore_outer();
   bool writes_line() const { return has_channel_ && use_ == channel_use::writes; }
+  bool writes_record() const;  // writes_line, into a RANDOM file's record
 
   static channel_statement_frame* running_;  // the innermost statement running
   channel_statement_frame* outer_;

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdio_ext.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,20 +14,13 @@
 
 namespace {
 
-// A descriptor that reads the file open on fd: a new one through /proc (a
-// stream opened for writing only cannot read), else fd itself when it reads.
-// *owned is set when the caller must close it. -1 when the file cannot be
-// read (no read permission).
-int open_reader(int fd, bool* owned) {
-  *owned = false;
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  const int reader = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
-  if (reader >= 0) {
-    *owned = true;
-    return reader;
-  }
+// Whether the stream's own descriptor reads its file: OUTPUT opens a
+// readable file "w+", APPEND "a+". A file read through another descriptor
+// could fail just when it is needed (no descriptor free, the read permission
+// taken away), so none is opened here.
+bool descriptor_reads(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
-  return flags >= 0 && (flags & O_ACCMODE) == O_RDWR ? fd : -1;
+  return flags >= 0 && (flags & O_ACCMODE) == O_RDWR;
 }
 
 // The offset just behind the last '\n' among the bytes [floor, size) of the
@@ -63,10 +55,7 @@ void text_file_opened(const file_entry& entry) {
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return;  // a device or a pipe is never cut
   if (entry.mode == FILE_MODE_APPEND) entry.written.whole_lines_end = info.st_size;
-  bool owned = false;
-  const int reader = open_reader(fd, &owned);
-  if (owned) ::close(reader);
-  if (reader < 0) entry.written.line_by_line = 1;
+  if (!descriptor_reads(fd)) entry.written.line_by_line = 1;
 }
 
 bool write_text_file(const file_entry& entry, std::string_view text) {
@@ -101,10 +90,10 @@ bool cut_text_file_to_last_line(const file_entry& entry) {
   if (info.st_size <= floor) {
     keep = info.st_size;  // nothing this channel wrote lies behind its last whole line
   } else if (entry.written.line_by_line == 0) {
-    bool owned = false;
-    const int reader = open_reader(fd, &owned);
-    keep = reader >= 0 ? end_of_last_line(reader, floor, info.st_size) : floor;
-    if (owned) ::close(reader);
+    // Where the last line end lies is not known without reading: a file that
+    // cannot be read stays as it is.
+    if (!descriptor_reads(fd)) return false;
+    keep = end_of_last_line(fd, floor, info.st_size);
     if (keep < 0) return false;
   }
   if (keep < info.st_size && ::ftruncate(fd, keep) != 0) return false;

@@ -9,8 +9,9 @@ struct file_entry;
 
 // For a text file just opened for OUTPUT or APPEND (entry.stream set): where
 // its whole lines end so far (its size for APPEND, 0 for OUTPUT), and
-// whether it can be read back to find the last line end after a failure.
-// One that cannot be read (no read permission) has each line end written
+// whether its stream's descriptor reads it back, to find the last line end
+// after a failure (OUTPUT opens a file it may read "w+", APPEND "a+"). One
+// that cannot be read (no read permission at OPEN) has each line end written
 // out at once, so that the end of its last whole line is always known.
 void text_file_opened(const file_entry& entry);
 

@@ -94,5 +94,95 @@ append_case "no line end, nothing fits" "$(printf 'K%.0s' $(seq 1024))" 1 1
 append_case "one line end near the start" "header line\\n$(printf 'K%.0s' $(seq 4081))" 4 1
 append_case "an unfinished last line" "$(printf 'line %04d\\n' $(seq 404))$(printf 'U%.0s' $(seq 53))" 4 1000
 
+# Every opening mode against every way a failed write can find its file:
+# the disk simply full; every descriptor used up before the failure; the
+# read permission taken away while the file is open; a file without read
+# permission from the start. The file keeps all it held up to the failed
+# write (within one record of the limit), whole records in order; a text
+# file ends at a line end. The program waits at INPUT for the permission to
+# be taken away.
+#   mode, way
+ways_case() {
+  local mode=$1 way=$2 limit=8 opening write record=40 before=""
+  case $mode in
+    output) opening='open "output", 1, "f.dat"' ;;
+    output-function) opening='r = open("output", 1, "f.dat") : if r <> 0 then print "open failed"' ;;
+    append) opening='open "append", 1, "f.dat"'; before='kept line\n' ;;
+    random) opening='open "random", 1, "f.dat", 40 : field #1, 40 as k$' ;;
+    binary) opening='open "output binary", 1, "f.dat"' ;;
+  esac
+  case $mode in
+    random) write='lset k$ = "rec " + str$(i) + " abcdefghijklmnopqrstuvwxyz" : put #1, i' ;;
+    binary) write='b$ = left$("rec " + str$(i) + " abcdefghijklmnopqrstuvwxyz" + space$(40), 39) + chr$(10) : print #1, b$' ;;
+    *) write='print #1, "rec "; str$(i); " abcdefghijklmnopqrstuvwxyz"'; record=36 ;;
+  esac
+  local hook='' run=()
+  case $way in
+    descriptors) hook='n = 2 : r = 0 : while r = 0 and n < 60 : r = open("input", n, "ways.bas") : if r = 0 then n = n + 1 : wend : print "descriptors used up:"; r' ;;
+    unreadable) hook='print "ready" : input x$' ;;
+  esac
+  if [ "$way" = unreadable ] || [ "$way" = write-only ]; then
+    [ "${no_override[0]:-}" = skip ] && { echo "skipped: $mode $way needs capabilities dropped"; return; }
+    run=("${no_override[@]}")
+  fi
+  rm -f f.dat in.fifo out.txt
+  printf "$before" > f.dat
+  [ "$way" = write-only ] && chmod 200 f.dat
+  cat > ways.bas <<PROGRAM
+$opening
+for i = 1 to 150 : $write : next
+$hook
+for i = 151 to 3000 : $write : next
+close 1
+print "not reached"
+PROGRAM
+  if [ "$way" != unreadable ]; then
+    (ulimit -f "$limit"; [ "$way" = descriptors ] && ulimit -n 7
+     printf 'run ways.bas\n\n\n' | timeout 60 "${run[@]}" "$exe" /c >out.txt 2>&1)
+  else
+    mkfifo in.fifo
+    (ulimit -f "$limit"; timeout 60 "${run[@]}" "$exe" /c <in.fifo >out.txt 2>&1) &
+    local child=$! waited=0
+    # The writing end stays open until the answer is given; a run that ended
+    # early only makes the writes fail.
+    exec 3>in.fifo
+    ( trap '' PIPE; printf 'run ways.bas\n' >&3 ) 2>/dev/null
+    until grep -q '^ready' out.txt || ! kill -0 "$child" 2>/dev/null; do
+      sleep 0.05
+      waited=$((waited + 1))
+      [ "$waited" -lt 1200 ] || break
+    done
+    chmod 200 f.dat
+    ( trap '' PIPE; printf 'go\n\n\n' >&3 ) 2>/dev/null
+    exec 3>&-
+    wait "$child"
+  fi
+  chmod 600 f.dat
+  local name="$mode, $way" size kept had
+  size=$(stat -c %s f.dat)
+  had=$(printf "$before" | wc -c)
+  grep -q '^ERROR - ' out.txt || fail "$name: no error: $(cat out.txt)"
+  grep -q 'not reached\|open failed' out.txt && fail "$name: the run went on after the failed write or did not open: $(cat out.txt)"
+  [ "$way" != descriptors ] || grep -q 'descriptors used up: *-5 *$' out.txt || fail "$name: the descriptors were not used up: $(cat out.txt)"
+  [ "$size" -le $((limit * 1024)) ] || fail "$name: the file is larger than the limit"
+  [ "$size" -gt $((limit * 1024 - record)) ] || fail "$name: lines written before the failed one were lost ($size bytes)"
+  printf "$before" | cmp -s -n "$had" - f.dat || fail "$name: the text before was changed"
+  kept=$(tail -c +$((had + 1)) f.dat | tr '\0' '@')
+  case $mode in
+    random) kept=$(printf '%s' "$kept" | fold -w 40 | head -n $((size / 40)) | sed 's/ *$//') ;;
+    binary) kept=$(printf '%s\n' "$kept" | head -n $((size / 40))) ;;
+    *) [ "$(tail -c 1 f.dat | od -An -c | tr -d ' ')" = '\n' ] || fail "$name: the file ends inside a line" ;;
+  esac
+  printf '%s\n' "$kept" | awk '{ if ($1 != "rec" || $2 != NR || $3 != "abcdefghijklmnopqrstuvwxyz" || NF != 3) { bad = 1 } } END { exit bad }' ||
+    fail "$name: a record kept is not whole or not in order"
+}
+for mode in output output-function append random binary; do
+  for way in full descriptors unreadable write-only; do
+    # APPEND and RANDOM need read permission to open at all.
+    [ "$way" = write-only ] && { [ "$mode" = append ] || [ "$mode" = random ]; } && continue
+    ways_case "$mode" "$way"
+  done
+done
+
 [ "$failures" -eq 0 ] || exit 1
 echo "ok"
