@@ -424,6 +424,8 @@ bool split_cut_row(const layout_view& v, bool& split) {
         bottom_page = std::max(bottom_page, bottom);
       }
       if (top_page < 0 || top_page == bottom_page) continue;
+      if (qEnvironmentVariableIsSet("HELP_PDF_DEBUG"))
+        std::fprintf(stderr, "table row whole: page %d, row %d\n", top_page + 1, row);
       if (row >= 2) {
         split_table(table, row);
         split = true;
