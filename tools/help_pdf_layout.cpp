@@ -181,6 +181,12 @@ bool is_paragraph(const QTextBlock& block) {
          !block.text().trimmed().isEmpty();
 }
 
+// Whether a paragraph may be parted between its lines: not a list item (its
+// second part would be an item of its own) and not a paragraph of the index,
+// whose names and pages (joined by no-break spaces) are written again whole
+// while the pages settle.
+bool may_part(const QTextBlock& block) { return !block.textList() && !block.text().contains(QChar(0xa0)); }
+
 // The last block of what starts with first: an example or code block under
 // its caption, or first itself.
 QTextBlock block_end(const QTextBlock& first, const Pages& pages) {
@@ -256,7 +262,7 @@ bool lead_in_with_block(const layout_view& v, const QTextBlock& block, kept_grou
   const int kept = std::min(lead_in_kept_lines, n);
   if (lines_on(pages, block, pages.first_page(next)) >= kept) return false;
   const QTextBlock end = block_end(next, pages);
-  if (n > long_lead_in_lines && !block.textList()) {
+  if (n > long_lead_in_lines && may_part(block)) {
     group = {block, end, n - kept};
     return true;
   }
@@ -270,7 +276,7 @@ bool lead_in_with_block(const layout_view& v, const QTextBlock& block, kept_grou
 // with what it leads into.
 bool colon_line_with_rest(const layout_view& v, const QTextBlock& block, kept_group& group) {
   const Pages& pages = v.pages;
-  if (!v.in_root(block) || !is_paragraph(block) || block.textList()) return false;
+  if (!v.in_root(block) || !is_paragraph(block) || !may_part(block)) return false;
   const QTextLayout* layout = block.layout();
   for (int i = 1; i + 1 < pages.lines(block); ++i) {
     const int page = pages.page_of(pages.line_top(block, i) + 0.5);

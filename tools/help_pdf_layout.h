@@ -47,10 +47,20 @@ class Pages {
 };
 
 // The first place where the layout breaks one of the keep-together rules,
-// mended by a page break (or, for a table row, by splitting the table);
-// false when there is none. split is set when a table was split (the
-// blocks of its moved rows are new ones). Called until it gives false, with
-// the document laid out again in between.
+// mended by a page break before the group the rule keeps (every break an
+// earlier mend set inside the group is cleared, so that it moves as one);
+// false when there is none. The rules, tried block by block in this order:
+// a heading or caption with what it heads; an example whole, with a short
+// lead-in; a paragraph ending in ":" with at least its last two lines on the
+// page of what it leads into (a long one is parted there); a line ending in
+// ":" at a page foot with the rest of its paragraph; an output marked with
+// "*" cut only between its groups; a picture with its program; a short
+// code block, or a console session that fits on a page, whole; a short
+// paragraph not cut to one line. Then a table row is never cut (the table
+// is split there, or goes over whole when its first row is cut), and a
+// short last page takes the piece of text before it. split is set when a
+// table or a paragraph was split (its second part is a new block). Called
+// until it gives false, with the document laid out again in between.
 bool mend_first_break(QTextDocument& doc, const Pages& pages, bool& split);
 
 }  // namespace help_pdf

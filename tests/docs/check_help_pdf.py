@@ -18,6 +18,15 @@ meets on the page:
   messages (its title, "HELP n", the names of the graphics documents in a
   list, a row of a table of documents) is a link to that document, and a
   mention of a section of it ("Section (Title)") leads to that section's page;
+- a console session that fits on a page is on one page, and no table row is
+  cut by a page foot;
+- a paragraph that ends in ":" stands on the page of what it leads into,
+  with at least its last two lines (or all of it), and no page but the last
+  ends with a line that ends in ":";
+- no page inside a document holds fewer than 10 lines unless a picture fills
+  it, and a short last page without a picture holds more than (a part of)
+  one piece of the text: a paragraph, a list, a table or an example, with
+  the paragraph that leads into it;
 - no text runs past the right margin (18 mm) of the page;
 - every picture records the size of its smallest text, and that text is at
   least 7 points at the size the page shows the picture;
