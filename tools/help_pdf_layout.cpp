@@ -91,8 +91,8 @@ bool marks_statements(const QTextBlock& first) {
 }
 
 // The last block of the example whose program caption is caption: the
-// program, then each "You type:" and "It prints..." that follows with its
-// code, and a picture.
+// program, then each "You type:", "It prints..." and console session that
+// follows with its code, and a picture.
 QTextBlock example_end(const QTextBlock& caption, const Pages& pages) {
   QTextBlock end = code_run_end(caption.next());
   for (;;) {
@@ -107,7 +107,8 @@ QTextBlock example_end(const QTextBlock& caption, const Pages& pages) {
       end = after;
       continue;
     }
-    if ((text == "You type:" || text.startsWith("It prints")) && is_caption(after)) {
+    if ((text == "You type:" || text.startsWith("It prints") || text.startsWith("In a terminal")) &&
+        is_caption(after)) {
       end = code_run_end(after.next());
       continue;
     }
@@ -226,15 +227,15 @@ bool heading_with_text(const layout_view& v, const QTextBlock& block, kept_group
 
 // An example: a program's caption, its code, and what is typed and what it
 // prints, each under its caption, go to the next page together when a page
-// cuts them and they fit on one; a short sentence that leads into the
-// program (it ends in ":") goes along.
+// cuts them and they fit on one; a short paragraph right before the program
+// (it leads into it, or says what it shows) goes along.
 bool example_whole(const layout_view& v, const QTextBlock& block, kept_group& group) {
   const Pages& pages = v.pages;
   if (!v.in_root(block) || !is_caption(block) || !block.text().startsWith("Program ")) return false;
   QTextBlock start = block;
   QTextBlock before = block.previous();
   while (before.isValid() && pages.lines(before) == 0) before = before.previous();
-  if (before.isValid() && v.in_root(before) && is_paragraph(before) && before.text().trimmed().endsWith(':') &&
+  if (before.isValid() && v.in_root(before) && is_paragraph(before) && !before.text().startsWith("It prints") &&
       pages.lines(before) <= 3)
     start = before;
   const QTextBlock end = example_end(block, pages);
@@ -437,20 +438,27 @@ bool split_cut_row(const layout_view& v, bool& split) {
         split = true;
         return true;
       }
-      QTextBlock start = table->cellAt(0, 0).firstCursorPosition().block();
-      QTextBlock before = frame->firstCursorPosition().block().previous();
+      // The first row under the heading row: the table goes over whole,
+      // with a short paragraph before it, or the last lines of a long one
+      // that leads into it.
+      const QTextBlock first = table->cellAt(0, 0).firstCursorPosition().block();
+      QTextBlock before = first.previous();
       while (before.isValid() && pages.lines(before) == 0) before = before.previous();
-      if (before.isValid() && v.in_root(before) && is_paragraph(before) && pages.lines(before) <= long_lead_in_lines)
-        start = before;
-      if (start != before) {
-        QTextTableFormat format = table->format();
-        if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) continue;
-        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        table->setFormat(format);
-        return true;
+      if (before.isValid() && v.in_root(before) && is_paragraph(before) && !breaks_before(before)) {
+        const int n = pages.lines(before);
+        if (n <= long_lead_in_lines && !starts_page(before, pages)) {
+          move_to_next_page({before, first});
+          return true;
+        }
+        if (before.text().trimmed().endsWith(':') && may_part(before)) {
+          split = move_to_next_page({before, first, n - lead_in_kept_lines});
+          return true;
+        }
       }
-      if (breaks_before(start) || starts_page(start, pages)) continue;
-      move_to_next_page({start, {}});
+      QTextTableFormat format = table->format();
+      if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) continue;
+      format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      table->setFormat(format);
       return true;
     }
   }
