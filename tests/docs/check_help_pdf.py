@@ -18,6 +18,15 @@ meets on the page:
   messages (its title, "HELP n", the names of the graphics documents in a
   list, a row of a table of documents) is a link to that document, and a
   mention of a section of it ("Section (Title)") leads to that section's page;
+- a console session that fits on a page is on one page, and no table row is
+  cut by a page foot;
+- a paragraph that ends in ":" stands on the page of what it leads into,
+  with at least its last two lines (or all of it), and no page but the last
+  ends with a line that ends in ":";
+- no page inside a document holds fewer than 10 lines unless a picture fills
+  it, and a short last page without a picture holds more than (a part of)
+  one piece of the text: a paragraph, a list, a table or an example, with
+  the paragraph that leads into it;
 - no text runs past the right margin (18 mm) of the page;
 - every picture records the size of its smallest text, and that text is at
   least 7 points at the size the page shows the picture;
@@ -275,6 +284,11 @@ MARKER_LINE = re.compile(r"^\s*\*\s*$")
 # A program and its output that take less than this share of a page together
 # must not be parted by a page (the layout keeps them together below 0.86).
 TOGETHER_PAGE_SHARE = 0.72
+# A console session of up to this many lines fits on a page.
+CONSOLE_FITS_LINES = 60
+# A page inside a document holds at least this many lines (unless a picture
+# fills it), and a last page with fewer holds more than one piece.
+LEAST_PAGE_LINES = 10
 
 
 def body_words(words, start, body):
@@ -342,6 +356,11 @@ def check_captions(blocks, pages, pictured, faults):
         if lines is None:
             continue
         filled = [line for line in lines if line]
+        # A console session that fits on a page is not cut.
+        if block.kind == "console" and len(block.body) <= CONSOLE_FITS_LINES and \
+                len({line[0].page for line in filled}) > 1:
+            faults.append(f'page {filled[0][0].page}: the console session "{printed[0].strip()[:40]}" is cut by '
+                          f'the page foot (it fits on one page)')
         # At least two lines of the block (or all of it) under its caption.
         under = sum(1 for line in filled if line[0].page == last.page)
         if under < min(2, len(filled)):
@@ -390,6 +409,202 @@ def check_margins(pages, faults):
             if over:
                 faults.append(f'page {number}: "{line_text(line)[:60]}" runs past the right margin '
                               f"(to {over[-1].x_max:.0f} pt of {width - RIGHT_MARGIN:.0f})")
+
+
+def read_items(path):
+    """The source as a reader meets it, in order: ("heading", text),
+    ("para", text), ("list", text of its items), ("table", rows of cells) and
+    ("fence", Block), the texts as the page shows them."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    blocks = iter(read_blocks(path))
+    items, gathered, kind, fenced = [], [], None, False
+
+    def flush():
+        nonlocal gathered, kind
+        if gathered:
+            items.append((kind, gathered if kind == "table" else plain(" ".join(gathered))))
+        gathered, kind = [], None
+
+    for line in lines:
+        stripped = line.strip()
+        if line.startswith("```"):
+            if not fenced:
+                flush()
+                items.append(("fence", next(blocks)))
+            fenced = not fenced
+            continue
+        if fenced:
+            continue
+        heading = re.match(r"^#{1,6} +(.*)$", line)
+        if not stripped or heading:
+            flush()
+            if heading:
+                items.append(("heading", plain(heading.group(1))))
+            continue
+        if stripped.startswith("|"):
+            cells = [plain(c) for c in re.split(r"(?<!\\)\|", stripped)[1:-1]]
+            if kind != "table":
+                flush()
+                kind = "table"
+            if not all(re.fullmatch(r":?-+:?", c) for c in cells):
+                gathered.append(cells)
+            continue
+        marker = LIST_MARKER.match(stripped)
+        if marker and kind != "list":
+            flush()
+            kind = "list"
+        kind = kind or "para"
+        gathered.append(stripped[marker.end():] if marker else stripped)
+    flush()
+    return items
+
+
+def item_words(item):
+    """The words the page shows of a source item."""
+    kind, payload = item
+    if kind == "fence":
+        caption = payload.caption.split() if payload.caption else []
+        return caption + [w for line in payload.body for w in line.split()]
+    if kind == "table":
+        return [w for row in payload for cell in row for w in cell.split()]
+    return payload.split()
+
+
+def read_pieces(items):
+    """The items in the pieces a reader takes together: a paragraph, a list,
+    a table, a heading, or an example (blocks with only blank lines between
+    them); a paragraph that ends in ":" goes with the piece after it."""
+    pieces = []
+    for i, item in enumerate(items):
+        before = items[i - 1] if i else None
+        joined = before is not None and (
+            before[0] in ("para", "list") and before[1].endswith(":") and item[0] != "heading" or
+            before[0] == item[0] == "list" or
+            before[0] == item[0] == "fence" and item[1].follows_previous)
+        if joined and pieces:
+            pieces[-1].append(item)
+        else:
+            pieces.append([item])
+    return pieces
+
+
+def body_lines(height, lines):
+    """The lines of a page without its number at the foot (in the bottom
+    margin of 20 mm)."""
+    return [l for l in lines if l[0].y_min < height - 15 * MM or not re.fullmatch(r"\d+", line_text(l))]
+
+
+def check_short_pages(items, pages, pictured, faults):
+    """No page inside a document holds fewer than LEAST_PAGE_LINES lines
+    unless a picture fills it; a short last page without a picture holds
+    more than a part of one piece (a whole paragraph and its neighbour, at
+    least)."""
+    for number, (_, height, lines) in enumerate(pages[:-1], start=1):
+        body = body_lines(height, lines)
+        if body and number not in pictured and len(body) < LEAST_PAGE_LINES:
+            faults.append(f'page {number} holds only {len(body)} lines ("{line_text(body[0])[:50]}") '
+                          f"and the document goes on")
+    if len(pages) < 2 or len(pages) in pictured:
+        return
+    body = body_lines(pages[-1][1], pages[-1][2])
+    shown = [w for line in body for w in line]
+    pieces = read_pieces(items)
+    if body and pieces and len(body) < LEAST_PAGE_LINES and \
+            len(shown) <= sum(len(item_words(item)) for item in pieces[-1]):
+        faults.append(f'page {len(pages)}, the last, holds only {len(body)} lines of one piece '
+                      f'("{line_text(body[0])[:50]}")')
+
+
+def find_words(texts, parts, start):
+    """Where parts stand one after another in texts from start on, or None."""
+    n = len(parts)
+    return next((i for i in range(start, len(texts) - n + 1) if texts[i:i + n] == parts), None)
+
+
+def check_lead_ins(items, pages, faults):
+    """A paragraph that ends in ":" is on the page of what it leads into,
+    with at least its last two lines (or all of it); no page but the last
+    ends with a line that ends in ":"."""
+    for number, (_, height, lines) in enumerate(pages[:-1], start=1):
+        body = body_lines(height, lines)
+        if body and line_text(body[-1]).endswith(":"):
+            faults.append(f'page {number} ends with "{line_text(body[-1])[-50:]}", what it leads into overleaf')
+    words = text_words(pages)
+    texts = [w.text for w in words]
+    at = 0
+    for i, (kind, text) in enumerate(items[:-1]):
+        if kind not in ("para", "list") or not text.endswith(":") or items[i + 1][0] == "heading":
+            continue
+        parts = text.split()
+        tail = parts[-4:]
+        k = find_words(texts, tail, at)
+        if k is None:
+            continue
+        end = k + len(tail) - 1
+        at = end + 1
+        if end + 1 >= len(words):
+            continue
+        last, after = words[end], words[end + 1]
+        start = end - len(parts) + 1
+        shown = words[start:end + 1] if start >= 0 and texts[start:end + 1] == parts else [last]
+        lines = sorted({(w.page, w.line) for w in shown})
+        on_page = [l for l in lines if l[0] == after.page]
+        quoted = " ".join(parts[-6:])
+        if after.page != last.page:
+            faults.append(f'page {last.page}: the lead-in "... {quoted}" stands at the page foot, '
+                          f'what it leads into on page {after.page}')
+        elif len(on_page) < min(2, len(lines)):
+            faults.append(f'page {after.page}: only {len(on_page)} line of the lead-in "... {quoted}" is on the '
+                          f"page of what it leads into")
+
+
+def check_table_rows(items, pages, faults):
+    """No table row is cut by a page foot: the words of its longest cell
+    (between which the lines of the cells beside it stand) are on one page."""
+    words = text_words(pages)
+    texts = [w.text for w in words]
+    at = 0
+    for kind, rows in items:
+        if kind != "table" or not rows:
+            continue
+        # The rows are looked for under the table's heading row.
+        heading = find_words(texts, " ".join(rows[0]).split(), at)
+        if heading is None:
+            continue
+        at = heading + 1
+        for cells in rows[1:]:
+            parts = max(cells, key=lambda c: len(c.split())).split()
+            if len(parts) < 2:
+                continue
+            # The cell's first word may also stand in a row above it ("the
+            # number as text" before "the number at the start"): of the
+            # places that follow one another nearby, the tightest is the cell.
+            places = None
+            for k in range(at, len(texts)):
+                if texts[k] != parts[0]:
+                    continue
+                if places and k > places[0] + 60:
+                    break
+                found = [k]
+                for part in parts[1:]:
+                    nxt = next((j for j in range(found[-1] + 1, min(found[-1] + 40, len(texts)))
+                                if texts[j] == part), None)
+                    if nxt is None:
+                        found = None
+                        break
+                    found.append(nxt)
+                if found and (not places or found[-1] - found[0] < places[-1] - places[0]):
+                    places = found
+                if places and places[-1] - places[0] < 2 * len(parts):
+                    break
+            if not places:
+                continue
+            at = places[0] + 1
+            on = sorted({words[k].page for k in places})
+            if len(on) > 1:
+                faults.append(f'page {on[0]}: the table row "{" ".join(cells[0].split()[:6])}" is cut by the '
+                              f"page foot")
 
 
 def check_pictures(pdf, faults):
@@ -1034,6 +1249,10 @@ def main():
     check_heading_ends(headings, pages, faults)
     check_captions(read_blocks(source), pages, pages_with_pictures(pdf), faults)
     check_margins(pages, faults)
+    items = read_items(source)
+    check_short_pages(items, pages, pages_with_pictures(pdf), faults)
+    check_lead_ins(items, pages, faults)
+    check_table_rows(items, pages, faults)
     check_pictures(pdf, faults)
     check_outline(pdf, headings, faults)
     links = read_links(pdf, len(pages))

@@ -26,6 +26,16 @@
 #                   lines, parted from their program on the page before.
 #   empty_output_faults  built when an empty output was shown as a block:
 #                   "It prints:" over nothing.
+#   lead_in_faults  built when a short lead-in went over with its example but
+#                   a break set earlier before the example's caption stayed:
+#                   the lead-in alone on a page, the example a page further.
+#   colon_faults    built when only a lead-in of up to three lines before a
+#                   program went along: a line ending in ":" at a page foot
+#                   with the rest of its paragraph overleaf, and a long
+#                   lead-in at a page foot with its console session overleaf.
+#   whole_faults    the same: a table's first row cut by the page foot, and
+#                   a console session that fits on a page cut.
+#   last_page_faults  the same: the last page holds one sentence.
 #   mention_faults/ built when only quoted titles, HELP n and lists after
 #                   "see" were links: a document that names another one
 #                   (tovarelle_help_02.pdf beside it) unquoted, by one of its
@@ -94,6 +104,12 @@ expect_faults marker_faults 'page 1: the caption "It prints:" stands at the page
   'page 2: the output of trace.bas is parted from its program on page 1'
 expect_faults parted_faults 'page 2: the output of booklet.bas is parted from its program on page 1'
 expect_faults empty_output_faults 'page 1: the caption "It prints:" stands over nothing'
+expect_faults lead_in_faults 'page 2 holds only 2 lines ("The backslash starts an escape' \
+  'page 2: the lead-in "... it and ends in a colon:" stands at the page foot, what it leads into on page 3'
+expect_faults colon_faults 'page 1 ends with "d so on and so on and so on and so on when called:"' \
+  'page 2: the lead-in "... are read together on one page:" stands at the page foot'
+expect_faults whole_faults 'page 2: the console session "$ printf' 'page 1: the table row "graph [keywords]" is cut'
+expect_faults last_page_faults 'page 2, the last, holds only 1 lines of one piece ("Its last paragraph'
 expect_faults mention_faults 'the mention "Other Document" of tovarelle_help_02.pdf is no link' \
   'the mention "Second part (Other Document)" of tovarelle_help_02.pdf is no link' \
   'the mention "2" of tovarelle_help_02.pdf is no link'
