@@ -515,7 +515,10 @@ bool last_page_pieces(const layout_view& v, kept_group& group) {
   if (last == 0 || lines >= least_page_lines) return false;
   const QTextBlock final_piece = starts.back();
   if (pages.first_page(final_piece) == last && !starts_page(final_piece, pages)) return false;
-  const QTextBlock start = starts[starts.size() - 2];
+  // The last piece itself cut by the page foot goes over whole; else the
+  // piece before it comes over too.
+  const bool cut = pages.first_page(final_piece) == last - 1;
+  const QTextBlock start = cut ? final_piece : starts[starts.size() - 2];
   if (!v.in_root(start) || pages.first_page(start) != last - 1 || breaks_before(start) || starts_page(start, pages))
     return false;
   int kept = 0;  // the lines that stay on the page before
@@ -523,6 +526,61 @@ bool last_page_pieces(const layout_view& v, kept_group& group) {
   if (kept < least_page_lines || height_of(pages, start, last_block) >= pages.page_height() * group_page_share)
     return false;
   group = {start, last_block};
+  return true;
+}
+
+// The lines of a table's row: those of its tallest cell.
+int row_lines(const Pages& pages, QTextTable* table, int row) {
+  int most = 0;
+  for (int column = 0; column < table->columns(); ++column) {
+    const QTextTableCell cell = table->cellAt(row, column);
+    int lines = 0;
+    for (QTextBlock b = cell.firstCursorPosition().block(); b.isValid(); b = b.next()) {
+      lines += pages.lines(b);
+      if (b == cell.lastCursorPosition().block()) break;
+    }
+    most = std::max(most, lines);
+  }
+  return most;
+}
+
+// A short last page that starts after a long table: the table's last rows
+// come over (under a copy of its heading row), so that the page holds more
+// than the one piece and the page before keeps lines enough.
+bool pull_table_tail(const layout_view& v, bool& split) {
+  const Pages& pages = v.pages;
+  QTextBlock last_block;
+  for (QTextBlock b = v.doc.begin(); b.isValid(); b = b.next())
+    if (pages.lines(b) > 0) last_block = b;
+  if (!last_block.isValid()) return false;
+  const int last = pages.last_page(last_block);
+  QTextBlock first_on_last;
+  int lines = 0;
+  for (QTextBlock b = v.doc.begin(); b.isValid(); b = b.next()) {
+    if (holds_picture(b) && pages.last_page(b) == last) return false;
+    const int n = lines_on(pages, b, last);
+    if (n > 0 && !first_on_last.isValid()) first_on_last = b;
+    lines += n;
+  }
+  if (last == 0 || lines >= least_page_lines || !v.in_root(first_on_last)) return false;
+  QTextBlock before = first_on_last.previous();
+  while (before.isValid() && v.in_root(before) && (pages.lines(before) == 0 || before.text().isEmpty()))
+    before = before.previous();
+  if (!before.isValid()) return false;
+  auto* table = qobject_cast<QTextTable*>(v.doc.frameAt(before.position()));
+  if (!table || table->parentFrame() != v.doc.rootFrame()) return false;
+  int row = table->rows(), moved = 0;
+  while (row > 2 && lines + moved < least_page_lines) moved += row_lines(pages, table, --row);
+  if (lines + moved < least_page_lines) return false;
+  int kept = 0;  // the lines that stay on the page before
+  for (QTextBlock b = v.doc.begin(); b.isValid(); b = b.next()) kept += lines_on(pages, b, last - 1);
+  const QTextBlock first_moved = table->cellAt(row, 0).firstCursorPosition().block();
+  if (kept - moved < least_page_lines || pages.first_page(first_moved) != last - 1) return false;
+  if (qEnvironmentVariableIsSet("HELP_PDF_DEBUG"))
+    std::fprintf(stderr, "table tail to the last page: page %d, row %d\n", last, row);
+  set_break_before(first_on_last, false);
+  split_table(table, row);
+  split = true;
   return true;
 }
 
@@ -548,7 +606,7 @@ bool mend_first_break(QTextDocument& doc, const Pages& pages, bool& split) {
   if (split_cut_row(view, split)) return true;
   kept_group group;
   if (last_page_pieces(view, group)) return mend("last page with two pieces", group);
-  return false;
+  return pull_table_tail(view, split);
 }
 
 }  // namespace help_pdf
