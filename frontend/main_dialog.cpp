@@ -289,8 +289,9 @@ void MainDialog::run_road() {
 void MainDialog::run_road_stepping(bool stepping) {
   controls_.set_text(IDC_COMMAND, "");
   controls_.set_text(IDC_RUN_STEP, "Step");
-  if (host_stepping()) {
-    // Continue: the paused run goes on freely.
+  // Continue at a pause, or before the pause that Run/Step asked for has
+  // begun (the step request is dropped with it): the run goes on freely.
+  if (host_stepping() || host_is_busy()) {
     controls_.set_text(IDC_RUN, "Run");
     controls_.enable(IDC_RUN, false);
     controls_.enable(IDC_CLEAR_SCREEN, false);

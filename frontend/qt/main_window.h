@@ -64,6 +64,7 @@ class MainWindow final : public QDialog, public DialogControls {
   void build(QSize room);
   FieldEdit* make_edit(int id);
   void fit_output_font();
+  void keep_focus_harmless(QWidget* going_off);
 
   int screen_size_;
   std::map<int, QWidget*> controls_;
