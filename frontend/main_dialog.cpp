@@ -5,7 +5,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "frontend/editor_launch.h"
 #include "frontend/help_links.h"
@@ -403,9 +406,17 @@ void MainDialog::exit_road() {
 }
 
 void MainDialog::exit_road_signalled() {
-  if (exiting_) return;  // Exit's own road is on (its message box waits for its click)
-  settings_install_teller([](const std::string& text) { std::fprintf(stderr, "tovarelle: %s\n", text.c_str()); });
-  exit_road();
+  // Each text once: a box that told a settings failure is closed, and the
+  // save that follows may meet the same failure again.
+  auto told = std::make_shared<std::vector<std::string>>();
+  settings_teller to_stderr = [told](const std::string& text) {
+    if (std::find(told->begin(), told->end(), text) != told->end()) return;
+    told->push_back(text);
+    std::fprintf(stderr, "tovarelle: %s\n", text.c_str());
+  };
+  settings_install_teller(to_stderr);
+  for (const std::string& text : controls_.close_message_boxes()) to_stderr(text);
+  exit_road();  // on already (a box of its own was waiting): it goes on once that box is closed
 }
 
 bool MainDialog::key_typed(unsigned char key) {

@@ -362,6 +362,12 @@ bool MainWindow::ask_yes_no(const std::string& text, const std::string& title) {
   return ::ask_yes_no(this, dialog_text(title), dialog_text(text));
 }
 
+std::vector<std::string> MainWindow::close_message_boxes() {
+  std::vector<std::string> told;
+  for (const QString& text : ::close_message_boxes()) told.push_back(dialog_bytes(text));
+  return told;
+}
+
 bool MainWindow::choose_path(int kind, const std::string& title, const std::string& start, std::string& chosen) {
   // The program dialogs' choosers, with this window's filter for programs.
   std::unique_ptr<QFileDialog> dialog(kind == CHOOSE_FOLDER
