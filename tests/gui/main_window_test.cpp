@@ -357,32 +357,40 @@ TEST_F(MainWindowTest, SignalWhileExitsSettingsBoxWaitsClosesItAndEnds) {
   const std::string settings_file = settings_store_default_path();
   const std::string settings_folder = settings_file.substr(0, settings_file.rfind('/'));
   type_line("print \"a line for the command history\"");  // something to save
-  ASSERT_EQ(std::rename(settings_folder.c_str(), (settings_folder + ".away").c_str()), 0);
   EndSignals end_signals([this] { window->logic().exit_road_signalled(); });
   ASSERT_TRUE(end_signals.installed());
+  std::FILE* captured = std::tmpfile();
+  ASSERT_NE(captured, nullptr);
+  ASSERT_EQ(std::rename(settings_folder.c_str(), (settings_folder + ".away").c_str()), 0);
   auto hook = std::exchange(message_box_hook, nullptr);
   std::fflush(stderr);
   const int saved_stderr = dup(STDERR_FILENO);
-  std::FILE* captured = std::tmpfile();
-  ASSERT_NE(captured, nullptr);
   dup2(fileno(captured), STDERR_FILENO);
 
+  // Watched from the box's own event loop: the signal once the box shows,
+  // and a box the signal left open closed by hand, so that a failure cannot
+  // hang the suite. The watch goes with this test.
+  auto waiting_box = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); };
   QString box_text;
   QElapsedTimer since_signal;
   bool closed_by_hand = false;
-  auto waiting_box = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); };
-  when([&] { return waiting_box() != nullptr; }, [&] {
-    box_text = waiting_box()->text();
-    since_signal.start();
-    ::raise(SIGTERM);
-    // A box the signal left open is closed here, so that a failure cannot
-    // hang the suite.
-    when([&] { return waiting_box() != nullptr && since_signal.elapsed() > 20000; }, [&] {
+  QTimer watch;
+  watch.setInterval(5);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    QMessageBox* box = waiting_box();
+    if (box == nullptr) return;
+    if (!since_signal.isValid()) {
+      box_text = box->text();
+      since_signal.start();
+      ::raise(SIGTERM);
+    } else if (since_signal.elapsed() > 20000) {
       closed_by_hand = true;
-      waiting_box()->accept();
-    });
+      box->accept();
+    }
   });
+  watch.start();
   button(IDC_EXIT)->click();
+  watch.stop();
 
   std::fflush(stderr);
   dup2(saved_stderr, STDERR_FILENO);
