@@ -5,7 +5,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "frontend/editor_launch.h"
 #include "frontend/help_links.h"
@@ -289,8 +292,9 @@ void MainDialog::run_road() {
 void MainDialog::run_road_stepping(bool stepping) {
   controls_.set_text(IDC_COMMAND, "");
   controls_.set_text(IDC_RUN_STEP, "Step");
-  if (host_stepping()) {
-    // Continue: the paused run goes on freely.
+  // Continue at a pause, or before the pause that Run/Step asked for has
+  // begun (the step request is dropped with it): the run goes on freely.
+  if (host_stepping() || host_is_busy()) {
     controls_.set_text(IDC_RUN, "Run");
     controls_.enable(IDC_RUN, false);
     controls_.enable(IDC_CLEAR_SCREEN, false);
@@ -402,9 +406,17 @@ void MainDialog::exit_road() {
 }
 
 void MainDialog::exit_road_signalled() {
-  if (exiting_) return;  // Exit's own road is on (its message box waits for its click)
-  settings_install_teller([](const std::string& text) { std::fprintf(stderr, "tovarelle: %s\n", text.c_str()); });
-  exit_road();
+  // Each text once: a box that told a settings failure is closed, and the
+  // save that follows may meet the same failure again.
+  auto told = std::make_shared<std::vector<std::string>>();
+  settings_teller to_stderr = [told](const std::string& text) {
+    if (std::find(told->begin(), told->end(), text) != told->end()) return;
+    told->push_back(text);
+    std::fprintf(stderr, "tovarelle: %s\n", text.c_str());
+  };
+  settings_install_teller(to_stderr);
+  for (const std::string& text : controls_.close_message_boxes()) to_stderr(text);
+  exit_road();  // on already (a box of its own was waiting): it goes on once that box is closed
 }
 
 bool MainDialog::key_typed(unsigned char key) {

@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "frontend/output_buffer.h"
 #include "session/paths.h"
@@ -32,6 +33,9 @@ class DialogControls {
   virtual void output_replaced(const std::string& display_text) = 0;
   virtual void message(const std::string& text, const std::string& title) = 0;
   virtual bool ask_yes_no(const std::string& text, const std::string& title) = 0;
+  // Closes the message boxes and questions that wait for their answer (a
+  // question is answered No); returns the texts of the messages among them.
+  virtual std::vector<std::string> close_message_boxes() { return {}; }
   // A file or folder chooser; true with the chosen path on OK.
   virtual bool choose_path(int kind, const std::string& title, const std::string& start, std::string& chosen) = 0;
   // Runs call later from the event loop (a posted message).
@@ -95,8 +99,11 @@ class MainDialog final : public FrontendPort, public WorkingFolderUi {
   bool browse_recent(int control, int direction);
   void exit_road();
   // The Exit road for an end the system asked for (SIGTERM, SIGINT, SIGHUP):
-  // nobody may be there to click a message box, so a failure to save the
-  // settings is written to standard error and the process ends.
+  // nobody may be there to click a message box, so the boxes that wait are
+  // closed (what they told goes to standard error), a failure to save the
+  // settings is written to standard error too, and the process ends. Taken
+  // while Exit's own road waits in a box, it closes the box and that road
+  // goes on to its end.
   void exit_road_signalled();
   bool exiting() const { return exiting_; }
   // A key typed while INKEY$ waits; true when it was taken.

@@ -95,12 +95,15 @@ void settings_install_teller(settings_teller teller) {
   if (!current_teller) return;
   std::vector<std::string> texts;
   texts.swap(waiting_texts);
-  for (const std::string& text : texts) current_teller(text);
+  for (const std::string& text : texts) settings_tell(text);
 }
 
 void settings_tell(const std::string& text) {
   if (current_teller) {
-    current_teller(text);
+    // A copy runs: the teller may install another while it tells (a signal
+    // that comes while its message box waits).
+    settings_teller teller = current_teller;
+    teller(text);
     return;
   }
   for (const std::string& waiting : waiting_texts)

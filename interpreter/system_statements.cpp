@@ -231,6 +231,8 @@ int stmt_chdir() {
   // run (the front-end's business: a run goes back to its start folder).
   if (!console_mode) return set_working_directory(folder, false) < 0 ? -1 : 0;
 
+  // As in the window: blanks after the name go unless a folder has them.
+  path_drop_stray_trailing(folder);
   int result = 0;
   if (folder.empty() || folder.size() > path_max_chars || chdir(folder.c_str()) != 0) {
     error_column = static_cast<int>(column);

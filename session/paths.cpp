@@ -117,6 +117,10 @@ void path_trim_trailing(std::string& text) {
   }
 }
 
+void path_drop_stray_trailing(std::string& path) {
+  if (!path_exists(path)) path_trim_trailing(path);
+}
+
 int path_resolve_split(std::string_view text, std::string& folder, std::string& name) {
   std::string path = path_from_program_text(text);
   if (path.empty() || path[0] != '/') {

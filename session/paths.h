@@ -54,6 +54,11 @@ int path_combine(std::string& out, std::string_view folder, std::string_view nam
 
 // Removes trailing blanks and separators; the root "/" stays.
 void path_trim_trailing(std::string& text);
+// A typed folder with blanks or separators behind its name: kept as typed
+// when something exists there (a name that really ends in a blank), else
+// trimmed by path_trim_trailing, so that the test for the folder, its
+// creation and the change to it all go by the one text.
+void path_drop_stray_trailing(std::string& path);
 
 // A relative text is first joined behind working_folder; then path_split mode
 // 0. Returns 1, or a negative code (reported).

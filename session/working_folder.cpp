@@ -38,6 +38,9 @@ int set_working_directory(std::string_view text, bool remember) {
 
   std::string path(text);
   if (path_normalize(path) < 0) return -path_error_code;
+  // Blanks typed after the name by mistake: the folder is looked for,
+  // created and changed to without them (one name for every step).
+  path_drop_stray_trailing(path);
   if (!path_exists(path)) {
     if (!ui) return no_dialog_for("Asking to create a folder");
     std::string shown = path.substr(0, 256);
@@ -55,7 +58,8 @@ int set_working_directory(std::string_view text, bool remember) {
     return -1;
   }
   working_folder = path;
-  path_trim_trailing(working_folder);
+  // Only the separators: blanks still there belong to the folder's name.
+  while (working_folder.size() > 1 && working_folder.back() == '/') working_folder.pop_back();
   apply_use_working_dir();
   if (ui) ui->show_working_folder(working_folder, false);
   if (remember && (!newest || *newest != working_folder)) recent_list_push(recent_working_dirs, working_folder);

@@ -3,6 +3,8 @@
 
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <algorithm>
+#include <vector>
 
 message_box_hook_function message_box_hook;
 
@@ -46,6 +48,24 @@ void FieldEdit::focusInEvent(QFocusEvent* event) {
   if (on_focus) on_focus();
 }
 
+namespace {
+
+// The boxes now waiting for their answer, innermost last.
+struct open_box {
+  QMessageBox* box;
+  bool question;
+};
+std::vector<open_box> open_boxes;
+
+int run_box(QMessageBox& box, bool question) {
+  open_boxes.push_back({&box, question});
+  const int answer = box.exec();
+  open_boxes.erase(std::find_if(open_boxes.begin(), open_boxes.end(), [&](const open_box& b) { return b.box == &box; }));
+  return answer;
+}
+
+}  // namespace
+
 void show_message(QWidget* parent, const QString& title, const QString& text) {
   if (message_box_hook) {
     message_box_hook(title, text, false);
@@ -53,11 +73,22 @@ void show_message(QWidget* parent, const QString& title, const QString& text) {
   }
   // The boxes titled "Error" (a refused command line, a log file that cannot
   // be opened) tell of a failure: they carry the error icon.
-  if (title == QLatin1String("Error")) QMessageBox::critical(parent, title, text);
-  else QMessageBox::information(parent, title, text);
+  QMessageBox box(title == QLatin1String("Error") ? QMessageBox::Critical : QMessageBox::Information, title, text,
+                  QMessageBox::Ok, parent);
+  run_box(box, false);
 }
 
 bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) {
   if (message_box_hook) return message_box_hook(title, text, true);
-  return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+  return run_box(box, true) == QMessageBox::Yes;
+}
+
+QStringList close_message_boxes() {
+  QStringList told;
+  for (auto it = open_boxes.rbegin(); it != open_boxes.rend(); ++it) {
+    if (!it->question) told.append(it->box->text());
+    it->box->done(it->question ? QMessageBox::No : QMessageBox::Ok);
+  }
+  return told;
 }

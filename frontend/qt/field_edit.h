@@ -2,6 +2,7 @@
 // owner and keeps Enter from reaching the dialog's default button.
 #pragma once
 #include <QLineEdit>
+#include <QStringList>
 #include <functional>
 
 class FieldEdit : public QLineEdit {
@@ -28,3 +29,7 @@ using message_box_hook_function = std::function<bool(const QString& title, const
 extern message_box_hook_function message_box_hook;
 void show_message(QWidget* parent, const QString& title, const QString& text);
 bool ask_yes_no(QWidget* parent, const QString& title, const QString& text);
+// Closes every box of these two that waits for its answer (a question is
+// answered No) and returns the texts of the messages among them, innermost
+// first: for an end that nobody is there to click through.
+QStringList close_message_boxes();

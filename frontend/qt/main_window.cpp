@@ -289,7 +289,21 @@ void MainWindow::enable(int id, bool enabled) {
   // control shown enabled was not disabled by itself; one shown disabled
   // may only be disabled through a disabled parent, so its own flag decides.
   if (enabled ? w->isEnabled() : w->testAttribute(Qt::WA_ForceDisabled)) return;
+  if (!enabled) keep_focus_harmless(w);
   w->setEnabled(enabled);
+}
+
+// A control that turns itself off with the focus on it (Continue, Run/Step,
+// the command box) would hand the focus to the next one in the tab order:
+// Kill or Help, which a typed blank would then press. The focus goes to the
+// command box while it takes lines, else to the output box, where a typed
+// key changes nothing.
+void MainWindow::keep_focus_harmless(QWidget* going_off) {
+  QWidget* focused = focusWidget();
+  if (focused == nullptr || (focused != going_off && !going_off->isAncestorOf(focused))) return;
+  QWidget* harbour = output_;
+  if (command_ != going_off && command_->isEnabled()) harbour = command_;
+  harbour->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::check(int id, bool on) {
@@ -346,6 +360,12 @@ void MainWindow::message(const std::string& text, const std::string& title) {
 
 bool MainWindow::ask_yes_no(const std::string& text, const std::string& title) {
   return ::ask_yes_no(this, dialog_text(title), dialog_text(text));
+}
+
+std::vector<std::string> MainWindow::close_message_boxes() {
+  std::vector<std::string> told;
+  for (const QString& text : ::close_message_boxes()) told.push_back(dialog_bytes(text));
+  return told;
 }
 
 bool MainWindow::choose_path(int kind, const std::string& title, const std::string& start, std::string& chosen) {

@@ -45,6 +45,7 @@ class MainWindow final : public QDialog, public DialogControls {
   void output_replaced(const std::string& display_text) override;
   void message(const std::string& text, const std::string& title) override;
   bool ask_yes_no(const std::string& text, const std::string& title) override;
+  std::vector<std::string> close_message_boxes() override;
   bool choose_path(int kind, const std::string& title, const std::string& start, std::string& chosen) override;
   void post(std::function<void()> call) override;
   bool pump() override;
@@ -64,6 +65,7 @@ class MainWindow final : public QDialog, public DialogControls {
   void build(QSize room);
   FieldEdit* make_edit(int id);
   void fit_output_font();
+  void keep_focus_harmless(QWidget* going_off);
 
   int screen_size_;
   std::map<int, QWidget*> controls_;

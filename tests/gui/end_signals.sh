@@ -3,7 +3,9 @@
 # program that loops for ever (offscreen, no display needed), the process is
 # sent the signal while the program runs; it must end by itself with status
 # 0, its settings saved (the program named on the command line is in them)
-# and its log closed with what the program printed before the signal.
+# and its log closed with what the program printed before the signal. Then
+# the same with settings that cannot be saved, and with a settings file that
+# cannot be read, whose message box waits at start-up.
 #   end_signals.sh TOVARELLE
 set -u
 exe=$1
@@ -71,6 +73,34 @@ if wait_started $pid; then
     fail "unsaved settings: no word on standard error: $(cat "$work/stderr.txt")"
 else
   fail "unsaved settings: the program did not start: $(cat "$work/stdout.txt" "$work/stderr.txt")"
+fi
+
+# The settings file cannot be read (a folder stands in its place): its
+# message box waits at start-up, before the program named on the command
+# line runs. A signal then closes the box, its text goes to standard error,
+# and the process ends by itself. The signal is sent once the desktop
+# catches it (its handlers are in before the window starts).
+rm -rf "$XDG_CONFIG_HOME" "$work/started.txt"
+mkdir -p "$settings"
+printf 'open "output", 1, "%s" : print #1, "started" : close 1\n' "$work/started.txt" >"$work/unread.bas"
+env --default-signal=INT,TERM,HUP "$exe" "$work/unread.bas" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+pid=$!
+caught=0
+for _ in $(seq 1200); do
+  mask=$(awk '/^SigCgt:/{print $2}' "/proc/$pid/status" 2>/dev/null)
+  [ -n "$mask" ] && [ $((0x$mask & (1 << 14))) -ne 0 ] && { caught=1; break; }  # SIGTERM is 15
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.05
+done
+if [ $caught -eq 1 ]; then
+  signal_and_reap $pid TERM "unread settings"
+  [ $status -eq 0 ] || fail "unread settings: exit status $status"
+  [ "$(grep -c "The settings file was not read" "$work/stderr.txt")" -eq 1 ] ||
+    fail "unread settings: not told once on standard error: $(cat "$work/stderr.txt")"
+else
+  kill -KILL $pid 2>/dev/null
+  wait $pid
+  fail "unread settings: the desktop never caught SIGTERM: $(cat "$work/stdout.txt" "$work/stderr.txt")"
 fi
 
 [ $failures -eq 0 ] && echo "end signals: passed"

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,8 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -34,6 +37,7 @@
 #include "session/paths.h"
 #include "frontend/qt/customize_dialog.h"
 #include "frontend/qt/dialogs/qt_dialog_port.h"
+#include "frontend/qt/end_signals.h"
 #include "frontend/qt/field_edit.h"
 #include "frontend/qt/help_dialog.h"
 #include "frontend/qt/main_window.h"
@@ -345,6 +349,63 @@ TEST_F(MainWindowTest, ExitSavesTheSettingsAndClosesTheWindow) {
   std::string settings = read_file(settings_store_default_path());
   EXPECT_NE(settings.find("print 1"), std::string::npos) << settings;  // the command history
   EXPECT_NE(settings.find(test_folder), std::string::npos);
+}
+
+// A signal while Exit's box about settings that could not be saved waits:
+// the box closes, its text goes to standard error, and the Exit road ends.
+TEST_F(MainWindowTest, SignalWhileExitsSettingsBoxWaitsClosesItAndEnds) {
+  const std::string settings_file = settings_store_default_path();
+  const std::string settings_folder = settings_file.substr(0, settings_file.rfind('/'));
+  type_line("print \"a line for the command history\"");  // something to save
+  EndSignals end_signals([this] { window->logic().exit_road_signalled(); });
+  ASSERT_TRUE(end_signals.installed());
+  std::FILE* captured = std::tmpfile();
+  ASSERT_NE(captured, nullptr);
+  ASSERT_EQ(std::rename(settings_folder.c_str(), (settings_folder + ".away").c_str()), 0);
+  auto hook = std::exchange(message_box_hook, nullptr);
+  std::fflush(stderr);
+  const int saved_stderr = dup(STDERR_FILENO);
+  dup2(fileno(captured), STDERR_FILENO);
+
+  // Watched from the box's own event loop: the signal once the box shows,
+  // and a box the signal left open closed by hand, so that a failure cannot
+  // hang the suite. The watch goes with this test.
+  auto waiting_box = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); };
+  QString box_text;
+  QElapsedTimer since_signal;
+  bool closed_by_hand = false;
+  QTimer watch;
+  watch.setInterval(5);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    QMessageBox* box = waiting_box();
+    if (box == nullptr) return;
+    if (!since_signal.isValid()) {
+      box_text = box->text();
+      since_signal.start();
+      ::raise(SIGTERM);
+    } else if (since_signal.elapsed() > 20000) {
+      closed_by_hand = true;
+      box->accept();
+    }
+  });
+  watch.start();
+  button(IDC_EXIT)->click();
+  watch.stop();
+
+  std::fflush(stderr);
+  dup2(saved_stderr, STDERR_FILENO);
+  close(saved_stderr);
+  std::rewind(captured);
+  std::string told;
+  for (int c; (c = std::fgetc(captured)) != EOF;) told += static_cast<char>(c);
+  std::fclose(captured);
+  message_box_hook = hook;
+  ASSERT_EQ(std::rename((settings_folder + ".away").c_str(), settings_folder.c_str()), 0);
+
+  EXPECT_TRUE(box_text.startsWith("The settings could not be saved")) << box_text.toStdString();
+  EXPECT_FALSE(closed_by_hand);
+  EXPECT_TRUE(window->closing());
+  EXPECT_NE(told.find("tovarelle: " + box_text.toStdString() + "\n"), std::string::npos) << told;
 }
 
 TEST_F(MainWindowTest, ExitDuringARunningLoop) {

@@ -1,12 +1,15 @@
 // Special names: the stopwatch, flags, folders, the graph event, choosefont$
 // in console mode, skip mode, and INKEY$ / INPUT reading a pipe in console mode.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 #include <stdio_ext.h>
@@ -21,6 +24,7 @@
 #include "interpreter/run_control.h"
 #include "interpreter/special_names.h"
 #include "interpreter/timing.h"
+#include "platform/console.h"
 #include "platform/terminal_keys.h"
 #include "rizozira/long_number.h"
 
@@ -187,6 +191,64 @@ TEST(IoTerminalKeys, IoSpecialRawModeOnlyWhileWaiting) {
   termios after{};
   ASSERT_EQ(tcgetattr(slave, &after), 0);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
+  close(slave);
+  close(master);
+}
+
+// The key wait's guard leaves the handlers of console mode in place from
+// start to end: an ending signal that comes while the guard is being set up
+// or taken down reaches console mode's handler, never the default action.
+// A child sets guards up and takes them down in a loop while it is sent one
+// ending signal after another, each answered once console mode saw it.
+TEST(IoTerminalKeys, EndingSignalsAlwaysFindConsoleModesHandler) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  int seen_pipe[2];
+  ASSERT_EQ(pipe(seen_pipe), 0);
+  constexpr int signals_sent = 5000;
+  const int ending[] = {SIGTERM, SIGINT, SIGHUP};
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(seen_pipe[0]);
+    for (int s : ending) std::signal(s, SIG_DFL);
+    console_catch_faults(nullptr);
+    const char ready = 2;
+    if (write(seen_pipe[1], &ready, 1) != 1) _exit(3);
+    for (int seen = 0; seen < signals_sent;) {
+      { raw_terminal_guard guard(slave); }
+      if (console_interrupt_flag != 0) {
+        console_interrupt_flag = 0;
+        const char byte = 1;
+        if (write(seen_pipe[1], &byte, 1) != 1) _exit(3);
+        ++seen;
+      }
+    }
+    _exit(0);
+  }
+  close(seen_pipe[1]);
+  // Each read waits for the child's word: first that its handlers are in
+  // place, then that console mode saw the signal.
+  auto child_said = [&] {
+    pollfd reply{seen_pipe[0], POLLIN, 0};
+    char byte = 0;
+    return poll(&reply, 1, 30000) == 1 && read(seen_pipe[0], &byte, 1) == 1;  // false: the child ended
+  };
+  int answered = 0;
+  if (child_said()) {
+    while (answered < signals_sent && kill(child, ending[answered % 3]) == 0 && child_said()) ++answered;
+  }
+  int status = 0;
+  if (answered < signals_sent) kill(child, SIGKILL);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(answered, signals_sent);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "exit " + std::to_string(WEXITSTATUS(status)));
+  close(seen_pipe[0]);
   close(slave);
   close(master);
 }

@@ -12,10 +12,12 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "core_test_support.h"
 #include "session/paths.h"
+#include "session/working_folder.h"
 #include "interpreter/run_control.h"
 #include "interpreter/run_state.h"
 #include "interpreter/system_statements.h"
@@ -240,6 +242,72 @@ TEST_F(MiscSystemStatements, ChdirChangesTheFolderAndReportsAMissingOne) {
   EXPECT_TRUE(reported_code(291));
   EXPECT_NE(port.output.find("Current directory is: " + folder + "/sub dir\n"), std::string::npos);
   EXPECT_EQ(path_current_directory(), folder + "/sub dir");
+}
+
+namespace {
+// Says Yes to creating a folder; the rest of the dialog is not looked at.
+class YesFolderUi final : public WorkingFolderUi {
+ public:
+  std::vector<std::string> asked;
+  void message(const std::string& text, const char*) override { asked.push_back(text); }
+  bool ask_yes_no(const std::string& text, const char*) override {
+    asked.push_back(text);
+    return true;
+  }
+  void show_working_folder(const std::string&, bool) override {}
+  bool use_working_dir_ticked() override { return true; }
+  void show_source_program(const std::string&) override {}
+  void show_log_file(const std::string&) override {}
+};
+}  // namespace
+
+// Blanks after the folder's name: in both modes the folder looked for, made
+// and changed to is the one without them, unless a folder has them.
+TEST_F(MiscSystemStatements, ChdirDropsBlanksAfterTheNameUnlessAFolderHasThem) {
+  ASSERT_EQ(mkdir((folder + "/d1").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((folder + "/sp ").c_str(), 0755), 0);
+  struct Case {
+    bool window;
+    const char* statement;
+    const char* ends_in;  // the folder changed to, under the scratch folder; empty: refused
+    const char* absent;   // no folder of this name is made
+  } cases[] = {
+      {false, "CHDIR \"d1  \"", "d1", "d1  "},
+      {false, "CHDIR \"sp \"", "sp ", "sp"},
+      {false, "CHDIR \"d3 \"", "", "d3 "},
+      {true, "CHDIR \"d1  \"", "d1", "d1  "},
+      {true, "CHDIR \"sp \"", "sp ", "sp"},
+      {true, "CHDIR \"d3 \"", "d3", "d3 "},
+  };
+  YesFolderUi ui;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.window ? "window: " : "console: ") + c.statement);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    working_folder = folder;
+    console_mode = c.window ? 0 : 1;
+    install_working_folder_ui(c.window ? &ui : nullptr);
+    ui.asked.clear();
+    const int result = run(c.statement);
+    install_working_folder_ui(nullptr);
+    console_mode = 1;
+    EXPECT_FALSE(path_exists(folder + "/" + c.absent));
+    if (*c.ends_in == 0) {
+      EXPECT_LT(result, 0);
+      EXPECT_TRUE(reported_code(291)) << port.output;
+      EXPECT_EQ(path_current_directory(), folder);
+      continue;
+    }
+    EXPECT_GE(result, 0) << port.output;
+    const std::string target = folder + "/" + c.ends_in;
+    EXPECT_TRUE(path_is_folder(target));
+    EXPECT_EQ(path_current_directory(), target);
+    EXPECT_EQ(working_folder, target);
+    // Only the missing folder is offered for creation, under its trimmed name.
+    if (c.window && std::string(c.ends_in) == "d3")
+      EXPECT_EQ(ui.asked, std::vector<std::string>{"Path " + target + " does not exist.  Do you wish to create it?"});
+    else
+      EXPECT_TRUE(ui.asked.empty());
+  }
 }
 
 TEST_F(MiscSystemStatements, SpawnStartsAProgramWithItsParametersInItsFolder) {

@@ -270,6 +270,31 @@ TEST_F(SvcWorkingFolderTest, MissingFolderIsCreatedOnYes) {
   EXPECT_EQ(ui.log[1], "Tovarelle: Unable to create directory.");
 }
 
+// A folder typed with blanks after its name is looked for, made, changed to
+// and remembered without them: the recent list never holds a missing folder.
+TEST_F(SvcWorkingFolderTest, BlanksAfterATypedFolderAreDroppedAtEveryStep) {
+  ui.answer_yes = true;
+  const std::string d1 = root + "/d1", d2 = root + "/d2";
+  ASSERT_EQ(::mkdir(d1.c_str(), 0700), 0);
+  for (const std::string& typed : {d2 + " ", d1 + "  ", std::string("d2 ")}) {
+    SCOPED_TRACE("typed '" + typed + "'");
+    working_folder = root;
+    EXPECT_EQ(set_working_directory(typed), 0);
+    const std::string& expected = typed.rfind(d1, 0) == 0 ? d1 : d2;
+    EXPECT_EQ(working_folder, expected);
+    EXPECT_EQ(path_current_directory(), expected);
+    ASSERT_NE(recent_list_newest(recent_working_dirs), nullptr);
+    EXPECT_EQ(*recent_list_newest(recent_working_dirs), expected);
+  }
+  EXPECT_FALSE(path_exists(d2 + " "));
+  EXPECT_FALSE(path_exists(d1 + "  "));
+  // Asked once, for d2 under its trimmed name.
+  std::vector<std::string> asked;
+  for (const std::string& line : ui.log)
+    if (line.rfind("Tovarelle? ", 0) == 0) asked.push_back(line);
+  EXPECT_EQ(asked, std::vector<std::string>{"Tovarelle? Path " + d2 + " does not exist.  Do you wish to create it?"});
+}
+
 TEST_F(SvcWorkingFolderTest, KillOrNoDialog) {
   kill_requested = 1;
   EXPECT_EQ(set_working_directory(""), 0);
