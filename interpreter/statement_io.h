@@ -107,8 +107,8 @@ class channel_statement_frame {
   // The channel reference taken: check it (channel_ref_valid) before each
   // use of the channel after anything that may have run user code.
   channel_ref& channel() { return ref_; }
-  // The statement's own TAB item set where its next item goes: a statement
-  // inside that prints leaves that target to the next item.
+  // The statement's own TAB item set a column for its next item: a statement
+  // inside that prints leaves that column to the next item.
   void note_tab() { tab_set_ = true; }
 
  private:
