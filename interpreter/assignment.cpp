@@ -80,22 +80,23 @@ bool right_side_ends_at(const char* p) {
   p = blanks_passed(p);
   if (p >= line_end || *p == ':') return true;
   if (*p == '/') return p + 1 < line_end && p[1] == '/';
+  auto in_name = [](char c) {
+    const char l = static_cast<char>(c | 0x20);
+    return (l >= 'a' && l <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+  };
   const char* word = p;
-  while (p < line_end && ((*p | 0x20) >= 'a' && (*p | 0x20) <= 'z')) ++p;
-  if (p < line_end && *p == '$') ++p;
-  if (p == word || (p < line_end && ((*p >= '0' && *p <= '9') || *p == '_' || *p == '$' ||
-                                      ((*p | 0x20) >= 'a' && (*p | 0x20) <= 'z'))))
-    return false;
+  while (p < line_end && in_name(*p)) ++p;
+  if (p == word) return false;
   const name_tokens tokens = lookup_name_tokens(std::string_view(word, static_cast<std::size_t>(p - word)));
   return tokens.statement >= 0 && tokens.logical < 0 && tokens.command < 0 && tokens.function < 0;
 }
 
-// The special right side word(...) at scan_pointer (word_before_paren true):
-// taken when its ")" ends the right side. With anything else after the ")"
-// ("* 2", "+ 1") the right side is an ordinary expression, in which the word
-// is refused when it runs. A list that never closes is the form's own error.
-bool special_right_side(const char* word) {
-  if (!word_before_paren(word)) return false;
+// Whether the special right side word(...) at scan_pointer (the word and its
+// "(" are there: word_before_paren) is the whole right side: its ")" ends it.
+// With anything else after the ")" ("* 2", "+ 1") the right side is an
+// ordinary expression, in which the word is refused when it runs. A list
+// that never closes is the form's own error.
+bool special_form_ends_statement(const char* word) {
   const char* p = blanks_passed(blanks_passed(scan_pointer) + std::strlen(word));
   int depth = 0;
   for (; p < line_end && *p != '\0'; ++p) {
@@ -371,9 +372,10 @@ int do_assignment(int target_type, expr_item& target, int mode) {
     // stand there (the skipped assignments of a false IF pass here too).
     const char* p = blanks_passed(scan_pointer);
     const int first = p < line_end ? (*p | 0x20) : 0;
-    if (first == 'e' && special_right_side("expanddatetime")) return assign_expanddatetime(t);
+    if (first == 'e' && word_before_paren("expanddatetime") && special_form_ends_statement("expanddatetime"))
+      return assign_expanddatetime(t);
     if (first == 'd' && word_before_paren("dim")) {
-      if (special_right_side("dim")) return assign_dim_sizes(t);
+      if (special_form_ends_statement("dim")) return assign_dim_sizes(t);
       if (no_execute) {
         // Passed over, "dim(name)" stands as an operand and the rest of the
         // expression is read after it (when it runs, DIM ends the
