@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "graph/graph_window.h"
 #include "interpreter/errors.h"
 #include "interpreter/variables.h"
 
@@ -49,6 +50,9 @@ void drop_text(text_record& t) {
 }  // namespace
 
 void text_clear_all() {
+  // A window showing texts or titles is drawn again without them.
+  if (texts.text_count > 0 || text_record_in_use(texts.xaxis_title) || text_record_in_use(texts.yaxis_title))
+    graph_mark_changed();
   for (text_record& t : texts.table) drop_text(t);
   drop_text(texts.xaxis_title);
   drop_text(texts.yaxis_title);

@@ -91,7 +91,8 @@ inline bool text_record_in_use(const text_record& t) { return t.value_slot || t.
 // 50 texts (window creation, graph reset). 0, or the reported -256.
 int text_table_reset();
 // Drops every text and both titles, keeping the table's room (the variables
-// they follow are being cleared).
+// they follow are being cleared); the graph is marked changed when it showed
+// any.
 void text_clear_all();
 // Unties every text and both titles from the variables they follow: each
 // keeps a copy of the string it shows now, so the variables can be cleared

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <strings.h>
 
 #include "interpreter/assignment.h"
@@ -16,6 +17,7 @@
 #include "interpreter/errors.h"
 #include "interpreter/expression.h"
 #include "interpreter/file_table.h"
+#include "interpreter/keywords.h"
 #include "interpreter/long_bridge.h"
 #include "interpreter/memo.h"
 #include "interpreter/output.h"
@@ -70,6 +72,45 @@ bool word_before_paren(const char* word) {
   p += n;
   p = blanks_passed(p);
   return p < line_end && *p == '(';
+}
+
+// Whether the right side ends at p: blanks, then the line end, ":", "//" or
+// a statement word that ends an expression (ELSE, REM, another statement).
+bool right_side_ends_at(const char* p) {
+  p = blanks_passed(p);
+  if (p >= line_end || *p == ':') return true;
+  if (*p == '/') return p + 1 < line_end && p[1] == '/';
+  auto in_name = [](char c) {
+    const char l = static_cast<char>(c | 0x20);
+    return (l >= 'a' && l <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+  };
+  const char* word = p;
+  while (p < line_end && in_name(*p)) ++p;
+  if (p == word) return false;
+  const name_tokens tokens = lookup_name_tokens(std::string_view(word, static_cast<std::size_t>(p - word)));
+  return tokens.statement >= 0 && tokens.logical < 0 && tokens.command < 0 && tokens.function < 0;
+}
+
+// Whether the special right side word(...) at scan_pointer (the word and its
+// "(" are there: word_before_paren) is the whole right side: its ")" ends it.
+// With anything else after the ")" ("* 2", "+ 1") the right side is an
+// ordinary expression, in which the word is refused when it runs. A list
+// that never closes is the form's own error.
+bool special_form_ends_statement(const char* word) {
+  const char* p = blanks_passed(blanks_passed(scan_pointer) + std::strlen(word));
+  int depth = 0;
+  for (; p < line_end && *p != '\0'; ++p) {
+    if (*p == '"') {  // a string literal, its escapes included
+      for (++p; p < line_end && *p != '"'; ++p)
+        if (*p == '\\' && p + 1 < line_end) ++p;
+      if (p >= line_end) return true;
+    } else if (*p == '(') {
+      ++depth;
+    } else if (*p == ')' && --depth == 0) {
+      return right_side_ends_at(p + 1);
+    }
+  }
+  return true;
 }
 
 void skip_word(const char* word) {
@@ -331,8 +372,19 @@ int do_assignment(int target_type, expr_item& target, int mode) {
     // stand there (the skipped assignments of a false IF pass here too).
     const char* p = blanks_passed(scan_pointer);
     const int first = p < line_end ? (*p | 0x20) : 0;
-    if (first == 'e' && word_before_paren("expanddatetime")) return assign_expanddatetime(t);
-    if (first == 'd' && word_before_paren("dim")) return assign_dim_sizes(t);
+    if (first == 'e' && word_before_paren("expanddatetime") && special_form_ends_statement("expanddatetime"))
+      return assign_expanddatetime(t);
+    if (first == 'd' && word_before_paren("dim")) {
+      if (special_form_ends_statement("dim")) return assign_dim_sizes(t);
+      if (no_execute) {
+        // Passed over, "dim(name)" stands as an operand and the rest of the
+        // expression is read after it (when it runs, DIM ends the
+        // expression before it has a value: error 71).
+        if (int r = assign_dim_sizes(t); r < 0) return r;
+        if (evaluate_expression_release_temps(0) < 0) return report_error(err_return_evaluate_expression);
+        return 0;
+      }
+    }
   }
   if (target_type == ITEM_STRING_ARRAY && word_before_paren("hexconvert")) return assign_hexconvert(t, mode);
 

@@ -349,10 +349,11 @@ int func_read_probe(expr_item* arguments, int count) {
 int do_function(int token, expr_item* arguments, int count) {
   // A call with no arguments is refused before anything else, even while
   // skipping; user functions, the two date functions and the read() probe
-  // are the ones written with an empty list.
+  // are the ones written with an empty list. EXPANDDATETIME() has its list
+  // and is refused as a call in an expression (295) when it runs.
   if (count == FUNCTION_NO_ARGUMENT_LIST || count == 0) {
     if (token != FUNC_USER_FUNCTION && token != FUNC_FORMATDATETIME_STR && token != FUNC_MAKEDATETIME &&
-        token != FUNC_READ)
+        token != FUNC_READ && !(token == FUNC_EXPANDDATETIME && count == 0))
       return report_error(err_missing_parameter_list_for_function);
     count = 0;
   }

@@ -142,7 +142,7 @@ bool host_dialog_waiting() { return messagebox_active != 0; }
 void interpreter_reset() {
   reset_run_flags();
   file_close_all();
-  clear_all_variables();
+  clear_all_variables(graph_texts_when_cleared::kept_shown);
   if (program_buffer != nullptr) program_buffer[0] = '\0';
   memo_program_changed();
   program_length = 0;

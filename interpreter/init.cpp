@@ -55,7 +55,7 @@ int init_interpreter_tables() {
 
   // A second start-up (a new run host) first lets go of the arrays' blocks
   // and long slots that the stores it replaces still own.
-  if (tables().variable_table) clear_all_variables();
+  if (tables().variable_table) clear_all_variables(graph_texts_when_cleared::kept_shown);
   int result = allocate_stores();
   if (result < 0) return result;
 

@@ -632,6 +632,7 @@ int print_statement(int write) {
         double column = std::trunc(double_accumulator) - 1;
         f.line.tab_target = (column >= -1 && column <= 32767) ? static_cast<std::int32_t>(column) : -1;
         f.line.line_continues = f.line.tab_target >= 0 ? 1 : 0;
+        if (f.line.tab_target >= 0) frame.note_tab();
       }
       ++items;
       if (!no_execute) {

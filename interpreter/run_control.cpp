@@ -629,7 +629,7 @@ int run_loaded_program() {
   }
   random_reset();
   channels_reset_counts();
-  if (!chain_keepdata) clear_all_variables();
+  if (!chain_keepdata) clear_all_variables(graph_texts_when_cleared::kept_shown);
   if (!chain_pending) graph_window_destroy();
   if (step_requested) {
     step_banner_pending = 1;
@@ -659,7 +659,7 @@ int run_program() {
     // A RUN of the text already in the buffer keeps the verdict of its last
     // pre-scan, so a program with errors stays refused (error 104).
     if (!program_already_loaded) program_load_failed = 0;
-    if (!chain_keepdata) clear_all_variables();
+    if (!chain_keepdata) clear_all_variables(graph_texts_when_cleared::kept_shown);
     channels_free_fields();
     command_typed = 0;
     int scanned = 0;

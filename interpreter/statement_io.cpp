@@ -106,8 +106,9 @@ void channel_statement_frame::restore_outer() {
     // What the statement inside wrote is on the screen or in the file before
     // the outer statement's line, which goes on from where it left the line;
     // an outer statement that has placed nothing yet goes on as if it had
-    // begun there.
-    if (s.mark.column == start.column && s.mark.buffer_length == start.buffer_length) {
+    // begun there. A TAB of its own still to place is something placed: it
+    // moves neither the column nor the buffer, and its target stays.
+    if (s.mark.column == start.column && s.mark.buffer_length == start.buffer_length && !around_->tab_set_) {
       now.line_continues = f.line.line_continues;
       now.tab_target = f.line.tab_target;
     }

@@ -110,6 +110,9 @@ class channel_statement_frame {
   // The channel reference taken: check it (channel_ref_valid) before each
   // use of the channel after anything that may have run user code.
   channel_ref& channel() { return ref_; }
+  // The statement's own TAB item set a column for its next item: a statement
+  // inside that prints leaves that column to the next item.
+  void note_tab() { tab_set_ = true; }
 
  private:
   // Where an output line stood: when the statement took it, or as the outer
@@ -140,6 +143,7 @@ class channel_statement_frame {
   channel_statement_frame* around_ = nullptr;
   bool nested_run_;
   bool has_channel_ = false;
+  bool tab_set_ = false;  // a TAB item of this statement has run
   channel_use use_ = channel_use::writes;
   channel_ref ref_;
   line_mark start_;                             // the line when this statement took it

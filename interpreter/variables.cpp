@@ -451,17 +451,18 @@ void release_array_block(std::uint32_t type, value_slot* data, int count, const 
   std::free(data);
 }
 
-int clear_all_variables() {
+int clear_all_variables(graph_texts_when_cleared texts) {
   tables_clear_variables();
   long_clear_variables();  // every long-variable slot and the pi, e and ln 10 caches
   string_space_used = 1;
   temp_strings_used = 1;
   current_value_slot = nullptr;
   // Graph texts point at the variables just cleared. A running program's
-  // texts go with its variables; the graph a finished run left open keeps
-  // showing what it showed until it is closed.
-  if (program_running) text_clear_all();
-  else text_keep_shown();
+  // texts go with its variables, and so do those CLEAR finds; at a run's
+  // start the graph a finished run left open keeps showing what it showed
+  // until it is closed.
+  if (texts == graph_texts_when_cleared::kept_shown && !program_running) text_keep_shown();
+  else text_clear_all();
   // A FIELD on a string variable finds its variable again when next used.
   tables_forget_field_slots();
   return 0;

@@ -135,8 +135,15 @@ void houseclean_string_array(value_slot* elements, int count, const expr_item* d
 // Visits every element of a long array: mode 0 releases each assigned
 // element, mode 1 compacts it into the lowest free pool slot.
 void walk_long_array(value_slot* elements, int count, const expr_item* dimensions, int mode);
+// What becomes of the graph's texts, which show the variables being cleared.
+enum class graph_texts_when_cleared : std::uint8_t {
+  dropped,     // CLEAR, and any clearing while a program runs
+  kept_shown,  // a run starting: the graph a finished run left open keeps
+               // showing copies of its texts until a program starts (the
+               // run may yet be refused)
+};
 // Empties all variables, arrays and spaces; returns 0.
-int clear_all_variables();
+int clear_all_variables(graph_texts_when_cleared texts = graph_texts_when_cleared::dropped);
 // Frees an array's block of count dimensions of sizes, releasing its long
 // elements when type is 14 (the tables' writers call it).
 void release_array_block(std::uint32_t type, value_slot* data, int count, const std::uint32_t* sizes);

@@ -242,4 +242,46 @@ TEST_F(GraphTextImage, TextsStayWhenTheNextRunIsRefused) {
   std::filesystem::remove_all(folder);
 }
 
+// CLEAR typed after a run (in the window's command box, or a line as console
+// mode types it) empties the texts of the graph the run left open, those
+// drawn from variables, from literals and the axis title alike; the graph
+// itself stays.
+TEST_F(GraphTextImage, ClearTypedAfterARunEmptiesTheTexts) {
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "texts_after_clear";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path drawn = folder / "drawn.bas";
+  std::ofstream(drawn) << "a$ = \"Variable label\"\n"
+                          "graph width=6, height=6, nogrid, noaxes, noborder\n"
+                          "text h=10, v=80, size=24, color=(255,0,0), string=a$\n"
+                          "text h=10, v=40, size=24, color=(255,0,0), string=\"Literal label\"\n"
+                          "b$ = \"Title\" : text xaxis, string=b$, color=(255,0,0)\n";
+  auto red_pixels = [&] {
+    QtImageDevice dev(577, 577, 96, 96, engine());
+    EXPECT_TRUE(dev.ok());
+    EXPECT_EQ(graph_render(dev, output_jpeg, 0, 0, 577, 577, 96, 96), 0) << port.output;
+    return count(dev, 0, 0, 577, 577, red);
+  };
+  const std::pair<const char*, std::function<int()>> roads[] = {
+      {"command box", [] { return host_run_command_line("clear"); }},
+      {"typed line", [] { return host_run_typed_line("clear"); }},
+  };
+  for (const auto& [road, clear] : roads) {
+    SCOPED_TRACE(road);
+    port.output.clear();
+    ASSERT_EQ(host_run_program_file(drawn.string(), false), 0) << port.output;
+    ASSERT_EQ(graph_window_is_open(), 1);
+    ASSERT_EQ(texts.text_count, 2);
+    EXPECT_GT(red_pixels(), 200);
+    graph.graph_changed = 0;  // the window has painted what the run left
+    const int invalidations = host.invalidations;
+    EXPECT_GE(clear(), 0) << port.output;
+    ASSERT_EQ(graph_window_is_open(), 1);
+    EXPECT_GT(host.invalidations, invalidations);  // the window is drawn again
+    EXPECT_EQ(texts.text_count, 0);
+    EXPECT_FALSE(text_record_in_use(texts.xaxis_title));
+    EXPECT_EQ(red_pixels(), 0);
+  }
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace

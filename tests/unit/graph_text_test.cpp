@@ -177,7 +177,7 @@ TEST_F(TextStatementTest, LiteralsKeepTheirOwnTextAndUseNoVariables) {
   // the finished run's graph still open): every text keeps what it shows, a
   // variable's as a copy of its string now.
   EXPECT_EQ(text("xaxis, string=\"t\""), 0);
-  clear_all_variables();
+  clear_all_variables(graph_texts_when_cleared::kept_shown);
   EXPECT_EQ(texts.text_count, 401);
   EXPECT_EQ(item(400).value_slot, nullptr);
   EXPECT_EQ(text_record_text(item(400)), "two");

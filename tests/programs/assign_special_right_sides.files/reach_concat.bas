@@ -1,0 +1,2 @@
+y$ = expanddatetime(0) + "x"
+print "not reached"

@@ -1,0 +1,2 @@
+x = expanddatetime()
+print "not reached"
