@@ -10,6 +10,7 @@
 #include "graph/curves.h"
 #include "graph/scales.h"
 #include "graph/shape_ellipse.h"
+#include "graph/shape_ellipse_huge.h"
 #include "graph/shape_hit_probe.h"
 #include "interpreter/debugging.h"
 
@@ -257,6 +258,39 @@ bool finite_all(std::initializer_list<double> values) {
   return true;
 }
 
+// An ellipse far larger than the z box: the outline of its part in the box,
+// closed where it began, filled as the record says.
+void draw_huge_ellipse(DrawDevice& dev, const shape_record& r, double cx, double cy, double a, double b, double s,
+                       double c) {
+  graph_point start;
+  ellipse_outline_step steps[ellipse_outline_capacity];
+  const int n = shape_huge_ellipse_outline(cx, cy, a, b, s, c, render.zbox, start, steps);
+  if (n == 0) return;  // it holds no part of the box
+  const bool own = begin_own_path(dev);
+  view_path_line_to(dev, start.x, start.y);  // joins a group's open figure
+  graph_point run[ellipse_outline_capacity + 1];
+  int count = 0;
+  run[count++] = start;
+  for (int i = 0; i < n; ++i) {
+    const ellipse_outline_step& step = steps[i];
+    if (!step.bezier) {
+      run[count++] = step.p[0];
+      continue;
+    }
+    if (count > 1) view_polyline_to_device(dev, run, count, 1);
+    const graph_point piece[4] = {run[count - 1], step.p[0], step.p[1], step.p[2]};
+    view_bezier_to_device(dev, piece, 1);
+    run[0] = step.p[2];
+    count = 1;
+  }
+  if (count > 1) view_polyline_to_device(dev, run, count, 1);
+  if (render.path_active) {
+    render.path_current_x = start.x;
+    render.path_current_y = start.y;
+  }
+  if (own) finish_own_path(dev, r, false);
+}
+
 }  // namespace
 
 int shape_draw_ellipse(DrawDevice& dev, const shape_record& r) {
@@ -282,6 +316,10 @@ int shape_draw_ellipse(DrawDevice& dev, const shape_record& r) {
   ab.end_x = cx + a * std::cos(ab.end_angle);
   ab.end_y = cy + b * std::sin(ab.end_angle);
   if (!finite_all({ab.start_x, ab.start_y, ab.end_x, ab.end_y})) return 0;
+  if (r.kind == SW_ELLIPSE && a > 0 && b > 0 && shape_ellipse_is_huge(a, b, s, c, render.zbox)) {
+    draw_huge_ellipse(dev, r, cx, cy, a, b, s, c);
+    return 0;
+  }
   const int reverse = r.direction == 1;
   const double sdx = ab.start_x - cx, sdy = ab.start_y - cy;
   const graph_point start{cx + sdx * c - sdy * s, cy + sdx * s + sdy * c};
