@@ -31,18 +31,6 @@ bool far_from_box(const view_box& b, double x, double y) {
   return !(x >= b.x_min - gx && x <= b.x_max + gx && y >= b.y_min - gy && y <= b.y_max + gy);
 }
 
-// The x of the line through (x1, y1) and (x2, y2) (y1 != y2) at height y,
-// rounded once: x1 (y2 - y) + x2 (y - y1) is summed exactly, so no digit of
-// a near answer is lost to far ends. Called with x and y exchanged it gives
-// the y at a given x.
-double line_x_at(double x1, double y1, double x2, double y2, double y) {
-  exact_sum numerator;
-  numerator.add_scaled(exact_difference(y2, y), x1);
-  numerator.add_scaled(exact_difference(y, y1), x2);
-  const long double x = numerator.estimate() / (static_cast<long double>(y2) - y1);
-  return static_cast<double>(x);  // beyond the range of doubles: infinite, which the callers take as outside
-}
-
 // The point where the segment from (x1, y1) (outside) to (x2, y2) enters
 // the box, its corner in *corner; dx and dy are the halves of its extent.
 // False when the line misses the box (entry is then a corner). An end far
@@ -80,6 +68,14 @@ bool entry_point(const view_box& b, double x1, double y1, double x2, double y2, 
 bool between(double a, double b, double c) { return (a <= b && b <= c) || (c <= b && b <= a); }
 
 }  // namespace
+
+double line_x_at(double x1, double y1, double x2, double y2, double y) {
+  exact_sum numerator;
+  numerator.add_scaled(exact_difference(y2, y), x1);
+  numerator.add_scaled(exact_difference(y, y1), x2);
+  const long double x = numerator.estimate() / (static_cast<long double>(y2) - y1);
+  return static_cast<double>(x);  // beyond the range of doubles: infinite, which the callers take as outside
+}
 
 int clip_segment(const view_box& b, double x1, double y1, double x2, double y2, graph_point q[4]) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {

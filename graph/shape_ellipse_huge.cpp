@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graph/clip.h"
 #include "graph/exact_sum.h"
 
 namespace {
@@ -53,18 +54,27 @@ local_ellipse make_local(double cx, double cy, double a, double b, double s, dou
   v0.add_scaled(dy, c);
   u0.compress();
   v0.compress();
-  // a^2 b^2 - (b u0)^2 - (a v0)^2 = a^2 b^2 g.
-  exact_sum bu, minus_bu, av, minus_av, ab, scaled_g;
+  // The turn is taken as the rotation it stands for: (s, c) divided by n, the
+  // root of s^2 + c^2, which is 1 only to rounding (a circle 1e17 wide
+  // turned by 0.2 would otherwise grow by tens of units).
+  // a^2 b^2 n^2 - (b u0)^2 - (a v0)^2 = a^2 b^2 n^2 g.
+  exact_sum bu, minus_bu, av, minus_av, ab, ab2, n2, scaled_g;
   bu.add_scaled(u0, b);
   minus_bu.add_scaled(u0, -static_cast<real>(b));
   av.add_scaled(v0, a);
   minus_av.add_scaled(v0, -static_cast<real>(a));
   ab.add_product(static_cast<real>(a), static_cast<real>(b));
-  scaled_g.add_product(ab, ab);
+  ab2.add_product(ab, ab);
+  n2.add_product(static_cast<real>(s), static_cast<real>(s));
+  n2.add_product(static_cast<real>(c), static_cast<real>(c));
+  scaled_g.add_product(ab2, n2);
   scaled_g.add_product(bu, minus_bu);
   scaled_g.add_product(av, minus_av);
-  e.g = scaled_g.estimate() / (static_cast<real>(a) * a * b * b);
-  e.w = {u0.estimate() / a, v0.estimate() / b};
+  const real n = std::sqrt(n2.estimate());
+  e.g = scaled_g.estimate() / (static_cast<real>(a) * a * b * b * n2.estimate());
+  e.w = {u0.estimate() / (a * n), v0.estimate() / (b * n)};
+  e.s = s / n;
+  e.c = c / n;
   return e;
 }
 
@@ -129,12 +139,55 @@ int arc_pieces(const figure& fig, graph_point x, graph_point y, ellipse_outline_
   return count;
 }
 
-// The point of side k at t along it (0 to 1): the side's own coordinate
-// exactly, the other rounded once.
-graph_point side_point(const graph_point corner[4], int k, real t) {
-  const graph_point p0 = corner[k], p1 = corner[(k + 1) % 4];
-  if (k % 2 == 0) return {static_cast<double>(p0.x + t * (static_cast<real>(p1.x) - p0.x)), p0.y};
-  return {p0.x, static_cast<double>(p0.y + t * (static_cast<real>(p1.y) - p0.y))};
+// The point of side k at t along it (0 to 1), rounded once; a coordinate
+// the side keeps is kept exactly.
+graph_point side_point(const graph_point* corner, int m, int k, real t) {
+  const graph_point p0 = corner[k], p1 = corner[(k + 1) % m];
+  return {static_cast<double>(p0.x + t * (static_cast<real>(p1.x) - p0.x)),
+          static_cast<double>(p0.y + t * (static_cast<real>(p1.y) - p0.y))};
+}
+
+// The sign of the side of v from the line p to q (above 0: left), exactly.
+int side_of(graph_point p, graph_point q, graph_point v) {
+  exact_sum value;  // (q - p) x (v - p)
+  value.add_product(exact_difference(q.x, p.x), exact_difference(v.y, p.y));
+  value.add_product(exact_difference(q.y, p.y), exact_difference(p.x, v.x));
+  const long double e = value.estimate();
+  return e > 0 ? 1 : e < 0 ? -1 : 0;
+}
+
+// A convex polygon, counter-clockwise: the box, cut.
+struct region {
+  graph_point v[8];
+  int n = 0;
+};
+
+// Keeps the part of r on the left of the cut (Sutherland and Hodgman, with
+// exact sides). A box side meets the cut's line where the exact line says;
+// a side made by the other cut meets it at the point the two cuts share.
+void cut_region(region& r, const ellipse_cut& cut, graph_point shared) {
+  region out;
+  for (int i = 0; i < r.n; ++i) {
+    const graph_point p = r.v[i], q = r.v[(i + 1) % r.n];
+    const bool in_p = side_of(cut.from, cut.to, p) >= 0, in_q = side_of(cut.from, cut.to, q) >= 0;
+    if (in_p && out.n < 8) out.v[out.n++] = p;
+    if (in_p == in_q || out.n >= 8) continue;
+    graph_point x = shared;
+    if (p.x == q.x && cut.from.x != cut.to.x) {
+      x = {p.x, line_x_at(cut.from.y, cut.from.x, cut.to.y, cut.to.x, p.x)};
+      x.y = std::clamp(x.y, std::min(p.y, q.y), std::max(p.y, q.y));
+    } else if (p.y == q.y && cut.from.y != cut.to.y) {
+      x = {line_x_at(cut.from.x, cut.from.y, cut.to.x, cut.to.y, p.y), p.y};
+      x.x = std::clamp(x.x, std::min(p.x, q.x), std::max(p.x, q.x));
+    }
+    out.v[out.n++] = x;
+  }
+  // Repeated points (a cut through a corner) make sides of no length.
+  region kept;
+  for (int i = 0; i < out.n; ++i)
+    if (kept.n == 0 || !(out.v[i] == kept.v[kept.n - 1])) kept.v[kept.n++] = out.v[i];
+  while (kept.n > 1 && kept.v[kept.n - 1] == kept.v[0]) --kept.n;
+  r = kept;
 }
 
 }  // namespace
@@ -146,26 +199,41 @@ bool shape_ellipse_is_huge(double a, double b, double s, double c, const view_bo
 }
 
 int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double s, double c, const view_box& zbox,
-                               graph_point& start, ellipse_outline_step steps[ellipse_outline_capacity]) {
+                               const ellipse_cut* cuts, int cut_count, graph_point& start,
+                               ellipse_outline_step steps[ellipse_outline_capacity]) {
   const figure fig{cx, cy, a, b, s, c};
   const graph_point centre{zbox.x_mid, zbox.y_mid};
   const local_ellipse e = fig.at(centre);
-  // Corners counter-clockwise from the bottom left; side k runs from corner k
-  // to corner k + 1. Each corner is inside when its own g is above 0.
-  const graph_point corner[4] = {
-      {zbox.x_min, zbox.y_min}, {zbox.x_max, zbox.y_min}, {zbox.x_max, zbox.y_max}, {zbox.x_min, zbox.y_max}};
-  bool in[4];
-  for (int k = 0; k < 4; ++k) in[k] = fig.at(corner[k]).g > 0;
+  // The box counter-clockwise from the bottom left, cut; side k runs from
+  // corner k to corner k + 1. Each corner is inside when its own g is above 0.
+  region box;
+  box.n = 4;
+  box.v[0] = {zbox.x_min, zbox.y_min};
+  box.v[1] = {zbox.x_max, zbox.y_min};
+  box.v[2] = {zbox.x_max, zbox.y_max};
+  box.v[3] = {zbox.x_min, zbox.y_max};
+  for (int i = 0; i < cut_count && i < 2; ++i) {
+    const ellipse_cut& other = cuts[1 - i];
+    const graph_point shared = cut_count < 2                                                  ? cuts[i].from
+                               : cuts[i].from == other.from || cuts[i].from == other.to ? cuts[i].from
+                                                                                         : cuts[i].to;
+    cut_region(box, cuts[i], shared);
+  }
+  const int m = box.n;
+  if (m < 3) return 0;  // the cuts leave no part of the box
+  const graph_point* corner = box.v;
+  bool in[8];
+  for (int k = 0; k < m; ++k) in[k] = fig.at(corner[k]).g > 0;
 
   // Crossings, side by side. The corners decide how many each side has, so
   // entries and exits alternate even where rounding puts a root a hair
   // beyond its side's end (it is then taken at the corner).
-  crossing found[8];
+  crossing found[16];
   int n = 0;
-  for (int k = 0; k < 4; ++k) {
-    const bool in0 = in[k], in1 = in[(k + 1) % 4];
+  for (int k = 0; k < m; ++k) {
+    const bool in0 = in[k], in1 = in[(k + 1) % m];
     if (in0 && in1) continue;  // the ellipse is convex: the whole side is inside
-    const vec edge = offset(corner[k], corner[(k + 1) % 4]);
+    const vec edge = offset(corner[k], corner[(k + 1) % m]);
     const vec l1 = e.unit(edge);
     const real qa = l1.x * l1.x + l1.y * l1.y;
     if (!(qa > 0)) continue;
@@ -175,7 +243,7 @@ int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double 
     const vec l0 = e.unit(offset(centre, corner[k]));
     const real nearest = std::clamp(-((l0.x + e.w.x) * l1.x + (l0.y + e.w.y) * l1.y) / qa, static_cast<real>(0),
                                     static_cast<real>(1));
-    const graph_point pivot = side_point(corner, k, nearest);
+    const graph_point pivot = side_point(corner, m, k, nearest);
     const vec from_corner = offset(corner[k], pivot);
     const real pivot_along = (from_corner.x * edge.x + from_corner.y * edge.y) / (edge.x * edge.x + edge.y * edge.y);
     const local_ellipse ep = fig.at(pivot);
@@ -191,7 +259,7 @@ int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double 
     hi += pivot_along;
     auto add = [&](real t, bool entry) {
       t = std::clamp(t, static_cast<real>(0), static_cast<real>(1));
-      found[n++] = {k, t, side_point(corner, k, t), entry};
+      found[n++] = {k, t, side_point(corner, m, k, t), entry};
     };
     if (in0 && !in1) {
       add(hi, false);
@@ -205,9 +273,9 @@ int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double 
 
   int count = 0;
   if (n == 0) {
-    if (!in[0]) return 0;  // the box lies wholly outside (the ellipse cannot lie within it)
+    if (!in[0]) return 0;  // the region lies wholly outside (the ellipse cannot lie within the box)
     start = corner[0];
-    for (int k = 1; k <= 4; ++k) steps[count++] = {0, {corner[k % 4], {}, {}}};
+    for (int k = 1; k <= m; ++k) steps[count++] = {0, {corner[k % m], {}, {}}};
     return count;
   }
   int first = 0;
@@ -218,11 +286,12 @@ int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double 
     const crossing& entry = found[(first + i) % n];
     const crossing& exit = found[(first + i + 1) % n];
     const crossing& next = found[(first + i + 2) % n];
-    // Along the box from the entry to the exit, through the corners between.
+    // Along the region's sides from the entry to the exit, through the
+    // corners between.
     int side = entry.side;
     if (exit.side != side || exit.along < entry.along) {
       do {
-        side = (side + 1) % 4;
+        side = (side + 1) % m;
         if (count < ellipse_outline_capacity) steps[count++] = {0, {corner[side], {}, {}}};
       } while (side != exit.side);
     }

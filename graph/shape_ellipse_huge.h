@@ -7,7 +7,9 @@
 // centre, with the centre's offset from the ellipse summed exactly, and the
 // outline of (ellipse and box) is walked counter-clockwise: the box's edges
 // where they lie inside the ellipse, Bezier pieces of the ellipse between
-// the crossings where it runs inside the box.
+// the crossings where it runs inside the box. A chord or pie cuts the box by
+// the half-planes of its straight sides first; an arc is the curved part of
+// its chord's outline.
 #pragma once
 #include "graph/graph_state.h"
 
@@ -27,11 +29,22 @@ struct ellipse_outline_step {
   int bezier = 0;
   graph_point p[3];
 };
-constexpr int ellipse_outline_capacity = 64;  // 4 arcs of up to 8 pieces, 4 walks of up to 5 lines
+// 6 arcs of up to 8 pieces, 6 walks of up to 7 lines (a box cut twice has
+// at most 6 sides).
+constexpr int ellipse_outline_capacity = 96;
+
+// A half-plane that cuts the box: the left of the line from `from` to `to`
+// (the line itself counts as inside).
+struct ellipse_cut {
+  graph_point from, to;
+};
 
 // The closed outline of the part of the ellipse about (cx, cy) (radii a and
-// b, turned by sine s and cosine c) that lies in the z box, counter-clockwise
-// from *start. Returns the number of steps, or 0 when the ellipse holds no
-// part of the box (nothing is drawn).
+// b, turned by sine s and cosine c) that lies in the z box and in every cut
+// (none, one, or two whose lines share a point named in both, as a pie's
+// sides share its centre), counter-clockwise from *start. Steps along the
+// ellipse are Beziers, steps along the box and the cuts are lines. Returns
+// the number of steps, or 0 when that part is empty (nothing is drawn).
 int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double s, double c, const view_box& zbox,
-                               graph_point& start, ellipse_outline_step steps[ellipse_outline_capacity]);
+                               const ellipse_cut* cuts, int cut_count, graph_point& start,
+                               ellipse_outline_step steps[ellipse_outline_capacity]);

@@ -285,8 +285,9 @@ TEST(ShapeEllipse, ZeroRadiusTakesNoCrossings) {
 namespace {
 
 // The ellipse of the huge-figure tests, with an exact oracle: F(p) =
-// (b u)^2 + (a v)^2 - a^2 b^2 for the unturned offset (u, v) of p, below 0
-// inside, summed in rational numbers from the doubles as they are.
+// (b u)^2 + (a v)^2 - a^2 b^2 n^2 for the offset (u, v) of p turned back by
+// (s, c), n^2 = s^2 + c^2 (the turn is a rotation), below 0 inside, summed
+// in rational numbers from the doubles as they are.
 struct exact_ellipse {
   double cx, cy, a, b, s, c;
 
@@ -304,7 +305,9 @@ struct exact_ellipse {
     mpq_mul(q[0], q[8], q[7]);  // b^2 u
     mpq_mul(q[2], q[9], q[6]);  // a^2 v
     mpq_mul(q[10], q[0], q[8]), mpq_mul(q[11], q[2], q[9]), mpq_add(q[10], q[10], q[11]);
-    mpq_mul(q[11], q[6], q[7]), mpq_sub(q[10], q[10], q[11]);  // F
+    mpq_mul(q[11], q[6], q[7]);  // a^2 b^2
+    mpq_mul(q[1], q[4], q[4]), mpq_mul(q[3], q[5], q[5]), mpq_add(q[1], q[1], q[3]);  // n^2
+    mpq_mul(q[11], q[11], q[1]), mpq_sub(q[10], q[10], q[11]);  // F
     const int sign = mpq_sgn(q[10]);
     if (distance != nullptr) {
       // grad F / 2 = b^2 u (c, s) + a^2 v (-s, c); |grad F / 2|^2 = (b^2 u)^2 + (a^2 v)^2 (c^2 + s^2 taken as 1).
@@ -361,6 +364,7 @@ TEST(ShapeEllipse, HugeOutlineIsTheEllipseInTheBox) {
     double cx, cy, a, b, angle;
     view_box box;
     int steps;  // -1: any number above 0
+    std::vector<ellipse_cut> cuts = {};
   };
   // Centres that put the point of parameter 2 near the origin.
   auto through_origin = [](double a, double b, double angle, double& cx, double& cy) {
@@ -374,6 +378,7 @@ TEST(ShapeEllipse, HugeOutlineIsTheEllipseInTheBox) {
   const view_box view = make_box(-7.5, 7.5, -10, 10);
   const outline_case cases[] = {
       {0, 1e17, 1e17, 1e17, 0, view, -1},               // bottom at the centre: the upper half
+      {0, 1e17, 1e17, 1e17, 0.2, view, -1},             // the same circle turned about its centre
       {rx, ry, 1e17, 3e16, 0.3, make_box(-100, 100, -100, 100), -1},
       {hx, hy, 1e100, 2e99, 2.5, make_box(-1e85, 1e85, -1e85, 1e85), -1},
       {1e17, -2, 1e17, 0.3, 0, view, -1},               // a needle's tip
@@ -382,6 +387,25 @@ TEST(ShapeEllipse, HugeOutlineIsTheEllipseInTheBox) {
       {0.7071067811865476, 0.7071067811865476, 1, 1, 0, make_box(-5e-16, 5e-16, -5e-16, 5e-16), -1},
       {0, 0, 1e20, 1e20, 0.5, view, 4},                 // the view inside: the box itself
       {0, 1e20 + 1e5, 1e20, 1e20, 0, view, 0},          // the view outside: nothing
+      // A chord's side across the upper half, and a pie's two sides from a
+      // centre 1e17 away: a strip of the upper half from x = -3 to 4.
+      {0, 1e17, 1e17, 1e17, 0, view, -1, {{{-10, -4}, {10, 6}}}},
+      {0, 1e17, 1e17, 1e17, 0, view, -1, {{{0, 1e17}, {-3, 0}}, {{4, 0}, {0, 1e17}}}},
+      {0, 1e17, 1e17, 1e17, 0, view, 0, {{{10, -4}, {-10, -6}}}},  // a chord below the view: nothing
+  };
+  // The side of p from a cut (above 0: left), exactly.
+  auto side_of_cut = [](const ellipse_cut& cut, graph_point p) {
+    mpq_t v[6];
+    for (mpq_t& x : v) mpq_init(x);
+    mpq_set_d(v[0], cut.to.x), mpq_set_d(v[1], cut.from.x), mpq_sub(v[0], v[0], v[1]);
+    mpq_set_d(v[2], p.y), mpq_set_d(v[1], cut.from.y), mpq_sub(v[2], v[2], v[1]);
+    mpq_mul(v[0], v[0], v[2]);
+    mpq_set_d(v[3], cut.to.y), mpq_sub(v[3], v[3], v[1]);
+    mpq_set_d(v[4], p.x), mpq_set_d(v[5], cut.from.x), mpq_sub(v[4], v[4], v[5]);
+    mpq_mul(v[3], v[3], v[4]);
+    const int sign = mpq_cmp(v[0], v[3]);
+    for (mpq_t& x : v) mpq_clear(x);
+    return sign;
   };
   for (const outline_case& k : cases) {
     SCOPED_TRACE(std::to_string(k.cx) + "," + std::to_string(k.cy) + " " + std::to_string(k.a));
@@ -391,7 +415,8 @@ TEST(ShapeEllipse, HugeOutlineIsTheEllipseInTheBox) {
     ASSERT_TRUE(shape_ellipse_is_huge(k.a, k.b, e.s, e.c, z));
     graph_point start;
     ellipse_outline_step steps[ellipse_outline_capacity];
-    const int n = shape_huge_ellipse_outline(k.cx, k.cy, k.a, k.b, e.s, e.c, z, start, steps);
+    const int n = shape_huge_ellipse_outline(k.cx, k.cy, k.a, k.b, e.s, e.c, z, k.cuts.data(),
+                                             static_cast<int>(k.cuts.size()), start, steps);
     if (k.steps >= 0) {
       EXPECT_EQ(n, k.steps);
     } else {
@@ -432,11 +457,18 @@ TEST(ShapeEllipse, HugeOutlineIsTheEllipseInTheBox) {
         double distance = 0;
         const int sign = e.side(p, &distance);
         if (distance < size * 1e-4) continue;
-        EXPECT_EQ(in_polygon(poly, p), sign < 0) << p.x << "," << p.y;
-        ++(sign < 0 ? inside : outside);
+        bool in = sign < 0, near_cut = false;
+        for (const ellipse_cut& cut : k.cuts) {
+          in = in && side_of_cut(cut, p) >= 0;
+          const double dx = cut.to.x - cut.from.x, dy = cut.to.y - cut.from.y;
+          near_cut = near_cut || std::abs(dx * (p.y - cut.from.y) - dy * (p.x - cut.from.x)) < size * 1e-4 * std::hypot(dx, dy);
+        }
+        if (near_cut) continue;
+        EXPECT_EQ(in_polygon(poly, p), in) << p.x << "," << p.y;
+        ++(in ? inside : outside);
       }
     }
-    EXPECT_GT(inside + outside, 150);
+    EXPECT_GT(inside + outside, 140);
     if (k.steps < 0) {
       EXPECT_GT(curve_points, 0);  // the curve crosses the view
     }
