@@ -24,17 +24,22 @@ bool inside(const view_box& b, double x, double y) {
 // the far end's large terms and keeps only rounding.
 constexpr double near_box_sizes = 1048576;  // 2^20
 
-// Whether (x, y) lies more than near_box_sizes box sizes beyond the box.
-bool far_from_box(const view_box& b, double x, double y) {
-  const double gx = (b.x_max - b.x_min) * near_box_sizes, gy = (b.y_max - b.y_min) * near_box_sizes;
-  if (!(gx > 0 && gy > 0 && std::isfinite(gx) && std::isfinite(gy))) return false;
-  return !(x >= b.x_min - gx && x <= b.x_max + gx && y >= b.y_min - gy && y <= b.y_max + gy);
+// Whether (x, y) lies within the box widened by gx and gy on each side.
+bool near(const view_box& b, double gx, double gy, double x, double y) {
+  return x >= b.x_min - gx && x <= b.x_max + gx && y >= b.y_min - gy && y <= b.y_max + gy;
+}
+
+// Whether the outside end (x, y) lies more than near_box_sizes box sizes
+// beyond the box (gx and gy: that many widths and heights).
+bool far_from_box(const view_box& b, double gx, double gy, bool in, double x, double y) {
+  return !in && !near(b, gx, gy, x, y);
 }
 
 // The point where the segment from (x1, y1) (outside) to (x2, y2) enters
 // the box, its corner in *corner; dx and dy are the halves of its extent.
-// False when the line misses the box (entry is then a corner). An end far
-// from the box takes the same steps on the exact line.
+// False when the line misses the box (entry is then a corner). With far
+// (the end lies far from the box) it takes the same steps on the exact line.
+template <bool far>
 bool entry_point(const view_box& b, double x1, double y1, double x2, double y2, double dx, double dy,
                  graph_point& corner, graph_point& entry) {
   corner = corner_of(b, x1, y1);
@@ -46,7 +51,6 @@ bool entry_point(const view_box& b, double x1, double y1, double x2, double y2, 
     entry = {corner.x, (y1 > b.y_min && y1 < b.y_max) ? y1 : corner.y};
     return true;
   }
-  const bool far = far_from_box(b, x1, y1);
   const double slope = dy / dx;
   double x = x1, y = y1;
   if (y1 > b.y_max || y1 < b.y_min) {
@@ -63,6 +67,36 @@ bool entry_point(const view_box& b, double x1, double y1, double x2, double y2, 
   }
   entry = {x, y};
   return true;
+}
+
+// Steps 4 to 6 of clip_segment for a segment that reaches the box, each
+// outside end entering by entry_point (exact for an end far from the box).
+template <bool far1, bool far2>
+int clip_reaching(const view_box& b, double x1, double y1, double x2, double y2, graph_point q[4], bool in1, bool in2) {
+  const double dx = x2 / 2 - x1 / 2, dy = y2 / 2 - y1 / 2;  // halves cannot overflow
+  int result = (in1 && in2) ? 2 : 1;
+  if (in1) {
+    q[0] = q[1] = {x1, y1};
+  } else if (!entry_point<far1>(b, x1, y1, x2, y2, dx, dy, q[0], q[1])) {
+    result = 0;
+  }
+  if (in2) {
+    q[2] = q[3] = {x2, y2};
+  } else if (!entry_point<far2>(b, x2, y2, x1, y1, dx, dy, q[3], q[2])) {
+    result = 0;
+  }
+  return result;
+}
+
+// clip_reaching for a segment with an end far from the box, out of the
+// way of the segments near the view.
+[[gnu::noinline, gnu::cold]] int clip_reaching_far(const view_box& b, double x1, double y1, double x2, double y2,
+                                                    graph_point q[4], bool in1, bool in2) {
+  const double gx = (b.x_max - b.x_min) * near_box_sizes, gy = (b.y_max - b.y_min) * near_box_sizes;
+  const bool far1 = far_from_box(b, gx, gy, in1, x1, y1), far2 = far_from_box(b, gx, gy, in2, x2, y2);
+  if (far1 && far2) return clip_reaching<true, true>(b, x1, y1, x2, y2, q, in1, in2);
+  if (far1) return clip_reaching<true, false>(b, x1, y1, x2, y2, q, in1, in2);
+  return clip_reaching<false, true>(b, x1, y1, x2, y2, q, in1, in2);
 }
 
 bool between(double a, double b, double c) { return (a <= b && b <= c) || (c <= b && b <= a); }
@@ -90,19 +124,11 @@ int clip_segment(const view_box& b, double x1, double y1, double x2, double y2, 
     q[2] = q[3] = corner_of(b, x2, y2);
     return 0;
   }
-  const double dx = x2 / 2 - x1 / 2, dy = y2 / 2 - y1 / 2;  // halves cannot overflow
-  int result = (in1 && in2) ? 2 : 1;
-  if (in1) {
-    q[0] = q[1] = {x1, y1};
-  } else if (!entry_point(b, x1, y1, x2, y2, dx, dy, q[0], q[1])) {
-    result = 0;
-  }
-  if (in2) {
-    q[2] = q[3] = {x2, y2};
-  } else if (!entry_point(b, x2, y2, x1, y1, dx, dy, q[3], q[2])) {
-    result = 0;
-  }
-  return result;
+  const double gx = (b.x_max - b.x_min) * near_box_sizes, gy = (b.y_max - b.y_min) * near_box_sizes;
+  if (gx > 0 && gy > 0 && std::isfinite(gx) && std::isfinite(gy) &&
+      (far_from_box(b, gx, gy, in1, x1, y1) || far_from_box(b, gx, gy, in2, x2, y2)))
+    return clip_reaching_far(b, x1, y1, x2, y2, q, in1, in2);
+  return clip_reaching<false, false>(b, x1, y1, x2, y2, q, in1, in2);
 }
 
 int view_remove_redundant_points(graph_point* p, int n) {
