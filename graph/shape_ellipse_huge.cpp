@@ -193,9 +193,10 @@ void cut_region(region& r, const ellipse_cut& cut, graph_point shared) {
 }  // namespace
 
 bool shape_ellipse_is_huge(double a, double b, double s, double c, const view_box& zbox) {
+  const double width = zbox.x_max - zbox.x_min, height = zbox.y_max - zbox.y_min;
+  if (!(width > 0 && height > 0)) return false;  // no view to draw from
   const double half_width = std::hypot(a * c, b * s), half_height = std::hypot(a * s, b * c);
-  return half_width > huge_ellipse_box_sizes * (zbox.x_max - zbox.x_min) ||
-         half_height > huge_ellipse_box_sizes * (zbox.y_max - zbox.y_min);
+  return half_width > huge_ellipse_box_sizes * width || half_height > huge_ellipse_box_sizes * height;
 }
 
 int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double s, double c, const view_box& zbox,

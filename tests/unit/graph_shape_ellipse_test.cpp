@@ -351,6 +351,7 @@ TEST(ShapeEllipse, HugeOnlyBeyondTheWorkingRange) {
       {1, 1e17, 0.5, view, true},
       {1, 1, 0, make_box(-7.5e-16, 7.5e-16, -1, 1), true},  // a scale of 1e-16 across only
       {1, 1, 0, make_box(-1e-16, 1e-16, -1e-16, 1e-16), true},
+      {1e17, 1e17, 0, make_box(0, 0, -10, 10), false},  // no view to draw from
   };
   for (const huge_case& c : cases)
     EXPECT_EQ(shape_ellipse_is_huge(c.a, c.b, std::sin(c.angle), std::cos(c.angle), c.box), c.huge) << c.a << " " << c.b;
