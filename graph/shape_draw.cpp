@@ -261,8 +261,10 @@ bool finite_all(std::initializer_list<double> values) {
 // A figure far larger than the z box: the outline of its part in the box,
 // closed where it began, filled as the record says; an arc strokes only the
 // curved steps of its chord's outline. start and end are the turned start
-// and end points. False for a pie of more than half a turn (its part is not
-// convex), which the angle events draw.
+// and end points. A pie of more than half a turn is not convex: when the box
+// lies wholly beside or wholly in the wedge it leaves out, it is the whole
+// ellipse or nothing there; else (a side crosses the view) it returns false
+// and the angle events draw it.
 bool draw_huge_ellipse(DrawDevice& dev, const shape_record& r, double cx, double cy, double a, double b, double s,
                        double c, graph_point start_point, graph_point end_point) {
   // The figure runs counter-clockwise from p to q, turning by sweep.
@@ -273,12 +275,17 @@ bool draw_huge_ellipse(DrawDevice& dev, const shape_record& r, double cx, double
     if (reverse ? sweep <= 0 : sweep < 0) sweep += shape_two_pi;
     if (!(sweep > 0)) return true;  // equal angles forwards: an empty arc
   }
-  if (r.kind == SW_PIE && sweep > shape_pi && sweep < shape_two_pi) return false;
   const graph_point p = reverse ? end_point : start_point, q = reverse ? start_point : end_point;
   const graph_point centre{cx, cy};
   ellipse_cut cuts[2];
   int cut_count = 0;
-  if (r.kind != SW_ELLIPSE && sweep < shape_two_pi) {
+  if (r.kind == SW_PIE && sweep > shape_pi && sweep < shape_two_pi) {
+    const ellipse_cut left_out[2] = {{centre, q}, {p, centre}};  // the wedge from q round to p
+    if (p == q || p == centre || q == centre) return false;
+    const int against = shape_box_against_cuts(render.zbox, left_out, 2);
+    if (against == 2) return true;  // the view lies in the wedge left out
+    if (against == 1) return false;
+  } else if (r.kind != SW_ELLIPSE && sweep < shape_two_pi) {
     if (p == q) {
       if (sweep < shape_pi) return true;  // too short to tell its ends apart
     } else if (r.kind == SW_PIE) {

@@ -190,7 +190,35 @@ void cut_region(region& r, const ellipse_cut& cut, graph_point shared) {
   r = kept;
 }
 
+// The box as a region, cut (two cuts share a point, named in both).
+region cut_box(const view_box& zbox, const ellipse_cut* cuts, int cut_count) {
+  region box;
+  box.n = 4;
+  box.v[0] = {zbox.x_min, zbox.y_min};
+  box.v[1] = {zbox.x_max, zbox.y_min};
+  box.v[2] = {zbox.x_max, zbox.y_max};
+  box.v[3] = {zbox.x_min, zbox.y_max};
+  for (int i = 0; i < cut_count && i < 2; ++i) {
+    const ellipse_cut& other = cuts[1 - i];
+    const graph_point shared = cut_count < 2                                                  ? cuts[i].from
+                               : cuts[i].from == other.from || cuts[i].from == other.to ? cuts[i].from
+                                                                                         : cuts[i].to;
+    cut_region(box, cuts[i], shared);
+  }
+  return box;
+}
+
 }  // namespace
+
+int shape_box_against_cuts(const view_box& zbox, const ellipse_cut* cuts, int cut_count) {
+  if (cut_box(zbox, cuts, cut_count).n < 3) return 0;
+  const graph_point corner[4] = {
+      {zbox.x_min, zbox.y_min}, {zbox.x_max, zbox.y_min}, {zbox.x_max, zbox.y_max}, {zbox.x_min, zbox.y_max}};
+  for (const graph_point& p : corner)
+    for (int i = 0; i < cut_count; ++i)
+      if (side_of(cuts[i].from, cuts[i].to, p) < 0) return 1;
+  return 2;
+}
 
 bool shape_ellipse_is_huge(double a, double b, double s, double c, const view_box& zbox) {
   const double width = zbox.x_max - zbox.x_min, height = zbox.y_max - zbox.y_min;
@@ -207,19 +235,7 @@ int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double 
   const local_ellipse e = fig.at(centre);
   // The box counter-clockwise from the bottom left, cut; side k runs from
   // corner k to corner k + 1. Each corner is inside when its own g is above 0.
-  region box;
-  box.n = 4;
-  box.v[0] = {zbox.x_min, zbox.y_min};
-  box.v[1] = {zbox.x_max, zbox.y_min};
-  box.v[2] = {zbox.x_max, zbox.y_max};
-  box.v[3] = {zbox.x_min, zbox.y_max};
-  for (int i = 0; i < cut_count && i < 2; ++i) {
-    const ellipse_cut& other = cuts[1 - i];
-    const graph_point shared = cut_count < 2                                                  ? cuts[i].from
-                               : cuts[i].from == other.from || cuts[i].from == other.to ? cuts[i].from
-                                                                                         : cuts[i].to;
-    cut_region(box, cuts[i], shared);
-  }
+  const region box = cut_box(zbox, cuts, cut_count);
   const int m = box.n;
   if (m < 3) return 0;  // the cuts leave no part of the box
   const graph_point* corner = box.v;

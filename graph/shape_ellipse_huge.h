@@ -39,6 +39,11 @@ struct ellipse_cut {
   graph_point from, to;
 };
 
+// How the z box lies against the region that every cut keeps (two cuts
+// share a point, as for the outline below): 0 it misses it, 2 it lies
+// wholly in it, 1 partly.
+int shape_box_against_cuts(const view_box& zbox, const ellipse_cut* cuts, int cut_count);
+
 // The closed outline of the part of the ellipse about (cx, cy) (radii a and
 // b, turned by sine s and cosine c) that lies in the z box and in every cut
 // (none, one, or two whose lines share a point named in both, as a pie's

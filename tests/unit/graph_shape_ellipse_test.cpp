@@ -475,3 +475,22 @@ TEST(ShapeEllipse, HugeOutlineIsTheEllipseInTheBox) {
     }
   }
 }
+
+TEST(ShapeEllipse, BoxAgainstAWedge) {
+  // The wedge between the rays from (0, 1e17) through (-3, 0) and (4, 0):
+  // x from about -3 to 4 near the view.
+  const graph_point centre{0, 1e17};
+  const ellipse_cut wedge[2] = {{centre, {-3, 0}}, {{4, 0}, centre}};
+  struct box_case {
+    view_box box;
+    int against;
+  };
+  const box_case cases[] = {
+      {make_box(-1, 1, -1, 1), 2},
+      {make_box(-7.5, 7.5, -10, 10), 1},
+      {make_box(5, 7, -10, 10), 0},
+      {make_box(-3, -2.9, 1e15, 1e15 + 8), 1},  // higher up the wedge narrows to x from -2.97 to 3.96
+      {make_box(-3.5, -3.2, 1e15, 1e15 + 8), 0},
+  };
+  for (const box_case& c : cases) EXPECT_EQ(shape_box_against_cuts(c.box, wedge, 2), c.against) << c.box.x_min;
+}
