@@ -198,13 +198,9 @@ region cut_box(const view_box& zbox, const ellipse_cut* cuts, int cut_count) {
   box.v[1] = {zbox.x_max, zbox.y_min};
   box.v[2] = {zbox.x_max, zbox.y_max};
   box.v[3] = {zbox.x_min, zbox.y_max};
-  for (int i = 0; i < cut_count && i < 2; ++i) {
-    const ellipse_cut& other = cuts[1 - i];
-    const graph_point shared = cut_count < 2                                                  ? cuts[i].from
-                               : cuts[i].from == other.from || cuts[i].from == other.to ? cuts[i].from
-                                                                                         : cuts[i].to;
-    cut_region(box, cuts[i], shared);
-  }
+  graph_point shared = cut_count > 0 ? cuts[0].from : graph_point{};  // met only by sides of the other cut
+  if (cut_count >= 2) shared = cuts[0].from == cuts[1].from || cuts[0].from == cuts[1].to ? cuts[0].from : cuts[0].to;
+  for (int i = 0; i < cut_count && i < 2; ++i) cut_region(box, cuts[i], shared);
   return box;
 }
 
