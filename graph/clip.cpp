@@ -124,10 +124,12 @@ int clip_segment(const view_box& b, double x1, double y1, double x2, double y2, 
     q[2] = q[3] = corner_of(b, x2, y2);
     return 0;
   }
-  const double gx = (b.x_max - b.x_min) * near_box_sizes, gy = (b.y_max - b.y_min) * near_box_sizes;
-  if (gx > 0 && gy > 0 && std::isfinite(gx) && std::isfinite(gy) &&
-      (far_from_box(b, gx, gy, in1, x1, y1) || far_from_box(b, gx, gy, in2, x2, y2)))
-    return clip_reaching_far(b, x1, y1, x2, y2, q, in1, in2);
+  if (!(in1 && in2)) {
+    const double gx = (b.x_max - b.x_min) * near_box_sizes, gy = (b.y_max - b.y_min) * near_box_sizes;
+    if (gx > 0 && gy > 0 && std::isfinite(gx) && std::isfinite(gy) &&
+        (far_from_box(b, gx, gy, in1, x1, y1) || far_from_box(b, gx, gy, in2, x2, y2))) [[unlikely]]
+      return clip_reaching_far(b, x1, y1, x2, y2, q, in1, in2);
+  }
   return clip_reaching<false, false>(b, x1, y1, x2, y2, q, in1, in2);
 }
 
