@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "graph/exact_sum.h"
+
 namespace {
 
 graph_point corner_of(const view_box& b, double x, double y) {
@@ -16,10 +18,10 @@ bool inside(const view_box& b, double x, double y) {
   return x >= b.x_min && x <= b.x_max && y >= b.y_min && y <= b.y_max;
 }
 
-// How far (in box widths and heights) an end may lie from the box before the
-// entry formula starts from a nearer point of the segment. Within this range
-// the formula loses nothing a pixel shows; beyond it, x1 - (y1 - y) / slope
-// cancels the large terms and keeps only rounding.
+// How far (in box widths and heights) an end may lie from the box before its
+// entry point is found in exact arithmetic. Within this range the formula
+// x1 - (y1 - y) / slope loses nothing a pixel shows; beyond it, it cancels
+// the far end's large terms and keeps only rounding.
 constexpr double near_box_sizes = 1048576;  // 2^20
 
 // Whether (x, y) lies within the box widened by gx and gy on each side.
@@ -27,39 +29,17 @@ bool near(const view_box& b, double gx, double gy, double x, double y) {
   return x >= b.x_min - gx && x <= b.x_max + gx && y >= b.y_min - gy && y <= b.y_max + gy;
 }
 
-// Whether both points lie beyond one same edge of the box (then the segment
-// between them has no point in it).
-bool beyond_same_edge(const view_box& b, graph_point p, graph_point q) {
-  return (p.x < b.x_min && q.x < b.x_min) || (p.x > b.x_max && q.x > b.x_max) || (p.y < b.y_min && q.y < b.y_min) ||
-         (p.y > b.y_max && q.y > b.y_max);
-}
-
-// The start for the entry formula from the outside end p of the segment
-// p-q: p itself when it lies near the box, else a point of the segment near
-// the box that the segment reaches before its first point in the box.
-// Halving keeps that first point between a and c: when a and the middle lie
-// beyond one same edge the first point is past the middle, else every edge a
-// lies beyond has been crossed by the middle, so it is before it. Halving
-// in binary is exact and the middle of two far points on opposite sides
-// cancels exactly, so the point found lies on the segment as closely as the
-// ends allow.
-graph_point formula_start(const view_box& b, graph_point p, graph_point q) {
-  const double gx = (b.x_max - b.x_min) * near_box_sizes, gy = (b.y_max - b.y_min) * near_box_sizes;
-  if (!(gx > 0 && gy > 0 && std::isfinite(gx) && std::isfinite(gy)) || near(b, gx, gy, p.x, p.y)) return p;
-  graph_point a = p, c = q;
-  for (int step = 0; step < 4096 && !near(b, gx, gy, a.x, a.y); ++step) {  // 2^-2098 ends any segment
-    if (beyond_same_edge(b, a, c)) break;  // the line misses the box: the formula says so from here
-    const graph_point m{a.x / 2 + c.x / 2, a.y / 2 + c.y / 2};
-    if (m == a || m == c) break;  // nothing left to halve
-    if (beyond_same_edge(b, a, m)) a = m;
-    else c = m;
-  }
-  return a;
+// Whether the outside end (x, y) lies more than near_box_sizes box sizes
+// beyond the box (gx and gy: that many widths and heights).
+bool far_from_box(const view_box& b, double gx, double gy, bool in, double x, double y) {
+  return !in && !near(b, gx, gy, x, y);
 }
 
 // The point where the segment from (x1, y1) (outside) to (x2, y2) enters
 // the box, its corner in *corner; dx and dy are the halves of its extent.
-// False when the line misses the box (entry is then a corner).
+// False when the line misses the box (entry is then a corner). With far
+// (the end lies far from the box) it takes the same steps on the exact line.
+template <bool far>
 bool entry_point(const view_box& b, double x1, double y1, double x2, double y2, double dx, double dy,
                  graph_point& corner, graph_point& entry) {
   corner = corner_of(b, x1, y1);
@@ -72,16 +52,14 @@ bool entry_point(const view_box& b, double x1, double y1, double x2, double y2, 
     return true;
   }
   const double slope = dy / dx;
-  const graph_point start = formula_start(b, {x1, y1}, {x2, y2});
-  const double x0 = start.x, y0 = start.y;
-  double x = x0, y = y0;
-  if (y0 > b.y_max || y0 < b.y_min) {
-    y = y0 > b.y_max ? b.y_max : b.y_min;
-    x = x0 - (y0 - y) / slope;
+  double x = x1, y = y1;
+  if (y1 > b.y_max || y1 < b.y_min) {
+    y = y1 > b.y_max ? b.y_max : b.y_min;
+    x = far ? line_x_at(x1, y1, x2, y2, y) : x1 - (y1 - y) / slope;
   }
   if (x > b.x_max || x < b.x_min) {
     x = x >= b.x_min ? b.x_max : b.x_min;
-    y = y0 - (x0 - x) * slope;
+    y = far ? line_x_at(y1, x1, y2, x2, x) : y1 - (x1 - x) * slope;
     if (!(y >= b.y_min && y <= b.y_max)) {
       entry = corner_of(b, x, y);
       return false;
@@ -91,9 +69,47 @@ bool entry_point(const view_box& b, double x1, double y1, double x2, double y2, 
   return true;
 }
 
+// Steps 4 to 6 of clip_segment for a segment that reaches the box, each
+// outside end entering by entry_point (exact for an end far from the box).
+template <bool far1, bool far2>
+int clip_reaching(const view_box& b, double x1, double y1, double x2, double y2, graph_point q[4], bool in1, bool in2) {
+  const double dx = x2 / 2 - x1 / 2, dy = y2 / 2 - y1 / 2;  // halves cannot overflow
+  int result = (in1 && in2) ? 2 : 1;
+  if (in1) {
+    q[0] = q[1] = {x1, y1};
+  } else if (!entry_point<far1>(b, x1, y1, x2, y2, dx, dy, q[0], q[1])) {
+    result = 0;
+  }
+  if (in2) {
+    q[2] = q[3] = {x2, y2};
+  } else if (!entry_point<far2>(b, x2, y2, x1, y1, dx, dy, q[3], q[2])) {
+    result = 0;
+  }
+  return result;
+}
+
+// clip_reaching for a segment with an end far from the box, out of the
+// way of the segments near the view.
+[[gnu::noinline, gnu::cold]] int clip_reaching_far(const view_box& b, double x1, double y1, double x2, double y2,
+                                                    graph_point q[4], bool in1, bool in2) {
+  const double gx = (b.x_max - b.x_min) * near_box_sizes, gy = (b.y_max - b.y_min) * near_box_sizes;
+  const bool far1 = far_from_box(b, gx, gy, in1, x1, y1), far2 = far_from_box(b, gx, gy, in2, x2, y2);
+  if (far1 && far2) return clip_reaching<true, true>(b, x1, y1, x2, y2, q, in1, in2);
+  if (far1) return clip_reaching<true, false>(b, x1, y1, x2, y2, q, in1, in2);
+  return clip_reaching<false, true>(b, x1, y1, x2, y2, q, in1, in2);
+}
+
 bool between(double a, double b, double c) { return (a <= b && b <= c) || (c <= b && b <= a); }
 
 }  // namespace
+
+double line_x_at(double x1, double y1, double x2, double y2, double y) {
+  exact_sum numerator;
+  numerator.add_scaled(exact_difference(y2, y), x1);
+  numerator.add_scaled(exact_difference(y, y1), x2);
+  const long double x = numerator.estimate() / (static_cast<long double>(y2) - y1);
+  return static_cast<double>(x);  // beyond the range of doubles: infinite, which the callers take as outside
+}
 
 int clip_segment(const view_box& b, double x1, double y1, double x2, double y2, graph_point q[4]) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
@@ -108,19 +124,13 @@ int clip_segment(const view_box& b, double x1, double y1, double x2, double y2, 
     q[2] = q[3] = corner_of(b, x2, y2);
     return 0;
   }
-  const double dx = x2 / 2 - x1 / 2, dy = y2 / 2 - y1 / 2;  // halves cannot overflow
-  int result = (in1 && in2) ? 2 : 1;
-  if (in1) {
-    q[0] = q[1] = {x1, y1};
-  } else if (!entry_point(b, x1, y1, x2, y2, dx, dy, q[0], q[1])) {
-    result = 0;
+  if (!(in1 && in2)) {
+    const double gx = (b.x_max - b.x_min) * near_box_sizes, gy = (b.y_max - b.y_min) * near_box_sizes;
+    if (gx > 0 && gy > 0 && std::isfinite(gx) && std::isfinite(gy) &&
+        (far_from_box(b, gx, gy, in1, x1, y1) || far_from_box(b, gx, gy, in2, x2, y2))) [[unlikely]]
+      return clip_reaching_far(b, x1, y1, x2, y2, q, in1, in2);
   }
-  if (in2) {
-    q[2] = q[3] = {x2, y2};
-  } else if (!entry_point(b, x2, y2, x1, y1, dx, dy, q[3], q[2])) {
-    result = 0;
-  }
-  return result;
+  return clip_reaching<false, false>(b, x1, y1, x2, y2, q, in1, in2);
 }
 
 int view_remove_redundant_points(graph_point* p, int n) {

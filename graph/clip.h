@@ -16,6 +16,11 @@
 // only corner points). A coordinate that is not a finite number gives four
 // equal corner points and 0.
 int clip_segment(const view_box& box, double x1, double y1, double x2, double y2, graph_point q[4]);
+// The x of the line through (x1, y1) and (x2, y2) (y1 != y2) at height y,
+// rounded once: x1 (y2 - y) + x2 (y - y1) is summed exactly, so no digit of a
+// near answer is lost to far ends (infinite beyond the range of doubles).
+// With x and y exchanged it gives the y at a given x.
+double line_x_at(double x1, double y1, double x2, double y2, double y);
 // Removes repeated points and the middle of three points on one horizontal
 // or vertical line when it lies between the other two; p[0] is always kept,
 // and a list whose points are all equal keeps two. Works in place; returns

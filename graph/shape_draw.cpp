@@ -10,6 +10,7 @@
 #include "graph/curves.h"
 #include "graph/scales.h"
 #include "graph/shape_ellipse.h"
+#include "graph/shape_ellipse_huge.h"
 #include "graph/shape_hit_probe.h"
 #include "interpreter/debugging.h"
 
@@ -257,6 +258,82 @@ bool finite_all(std::initializer_list<double> values) {
   return true;
 }
 
+// A figure far larger than the z box: the outline of its part in the box,
+// closed where it began, filled as the record says; an arc strokes only the
+// curved steps of its chord's outline. start and end are the turned start
+// and end points. A pie of more than half a turn is not convex: when the box
+// lies wholly beside or wholly in the wedge it leaves out, it is the whole
+// ellipse or nothing there; else (a side crosses the view) it returns false
+// and the angle events draw it.
+bool draw_huge_ellipse(DrawDevice& dev, const shape_record& r, double cx, double cy, double a, double b, double s,
+                       double c, graph_point start_point, graph_point end_point) {
+  // The figure runs counter-clockwise from p to q, turning by sweep.
+  const bool reverse = r.direction == 1;
+  double sweep = shape_two_pi;
+  if (r.kind != SW_ELLIPSE) {
+    sweep = reverse ? r.startangle - r.endangle : r.endangle - r.startangle;
+    if (reverse ? sweep <= 0 : sweep < 0) sweep += shape_two_pi;
+    if (!(sweep > 0)) return true;  // equal angles forwards: an empty arc
+  }
+  const graph_point p = reverse ? end_point : start_point, q = reverse ? start_point : end_point;
+  const graph_point centre{cx, cy};
+  ellipse_cut cuts[2];
+  int cut_count = 0;
+  if (r.kind == SW_PIE && sweep > shape_pi && sweep < shape_two_pi) {
+    const ellipse_cut left_out[2] = {{centre, q}, {p, centre}};  // the wedge from q round to p
+    if (p == q || p == centre || q == centre) return false;
+    const int against = shape_box_against_cuts(render.zbox, left_out, 2);
+    if (against == 2) return true;  // the view lies in the wedge left out
+    if (against == 1) return false;
+  } else if (r.kind != SW_ELLIPSE && sweep < shape_two_pi) {
+    if (p == q) {
+      if (sweep < shape_pi) return true;  // too short to tell its ends apart
+    } else if (r.kind == SW_PIE) {
+      cuts[cut_count++] = {centre, p};
+      cuts[cut_count++] = {q, centre};
+    } else {
+      cuts[cut_count++] = {q, p};  // the chord, also the arc's other side
+    }
+  }
+  graph_point start;
+  ellipse_outline_step steps[ellipse_outline_capacity];
+  const int n = shape_huge_ellipse_outline(cx, cy, a, b, s, c, render.zbox, cuts, cut_count, start, steps);
+  if (n == 0) return true;  // it holds no part of the box
+  const bool arc = r.kind == SW_ARC;
+  const bool own = begin_own_path(dev);
+  if (!arc) view_path_line_to(dev, start.x, start.y);  // joins a group's open figure
+  graph_point run[ellipse_outline_capacity + 1];
+  int count = 0;
+  run[count++] = start;
+  bool broken = false;  // an arc's curve left off along a straight step
+  for (int i = 0; i < n; ++i) {
+    const ellipse_outline_step& step = steps[i];
+    if (!step.bezier) {
+      if (arc) {
+        run[0] = step.p[0];
+        broken = true;
+      } else {
+        run[count++] = step.p[0];
+      }
+      continue;
+    }
+    if (count > 1) view_polyline_to_device(dev, run, count, 1);
+    if (broken) view_break_figure();
+    broken = false;
+    const graph_point piece[4] = {run[count - 1], step.p[0], step.p[1], step.p[2]};
+    view_bezier_to_device(dev, piece, 1);
+    run[0] = step.p[2];
+    count = 1;
+  }
+  if (count > 1) view_polyline_to_device(dev, run, count, 1);
+  if (render.path_active) {
+    render.path_current_x = arc ? run[0].x : start.x;
+    render.path_current_y = arc ? run[0].y : start.y;
+  }
+  if (own) finish_own_path(dev, r, arc);
+  return true;
+}
+
 }  // namespace
 
 int shape_draw_ellipse(DrawDevice& dev, const shape_record& r) {
@@ -285,6 +362,10 @@ int shape_draw_ellipse(DrawDevice& dev, const shape_record& r) {
   const int reverse = r.direction == 1;
   const double sdx = ab.start_x - cx, sdy = ab.start_y - cy;
   const graph_point start{cx + sdx * c - sdy * s, cy + sdx * s + sdy * c};
+  if (a > 0 && b > 0 && shape_ellipse_is_huge(a, b, s, c, render.zbox)) {
+    const double edx = ab.end_x - cx, edy = ab.end_y - cy;
+    if (draw_huge_ellipse(dev, r, cx, cy, a, b, s, c, start, {cx + edx * c - edy * s, cy + edx * s + edy * c})) return 0;
+  }
 
   ellipse_view view;
   view.zbox = render.zbox;

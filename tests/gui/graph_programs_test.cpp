@@ -14,6 +14,7 @@
 #include "session/size_settings.h"
 #include "graph/graph_state.h"
 #include "graph/graph_window.h"
+#include "graph/graph_window_core.h"
 #include "interpreter/host_api.h"
 #include "interpreter/memo.h"
 #include "interpreter/run_state.h"
@@ -162,6 +163,56 @@ TEST(GraphPrograms, ChangeShapePointPairFindsItsShapeAgain) {
       graph_window_destroy();
     }
   }
+  fs::remove(program);
+}
+
+// A filled unit circle zoomed in 92 times with the Up key (each step by
+// 1.5 about the view's centre, the origin): the view, some 1e-15 wide, sees
+// the circle about (0.7071067811865476, 0.7071067811865476), 6.8e-17 more
+// than 1 away, as the half plane x + y > 9.67e-17 (the angle events bent
+// its edge and filled a wedge).
+TEST(GraphPrograms, UnitCircleZoomedFarInIsAHalfPlane) {
+  window_mode_run run;
+  ScriptedPort& port = run.port;
+  ASSERT_EQ(host_init(), 0);
+  static QtFontEngine fonts;
+  install_graph_font_engine(&fonts);
+  const fs::path program = fs::path(testing::TempDir()) / "unit_circle_zoomed.bas";
+  std::ofstream(program) << "GRAPH width=7.5, height=10, hscale=1, vscale=1, hoffset=3.75, voffset=5, nogrid, noaxes\n"
+                            "SHAPE ellipse, center=(0.7071067811865476, 0.7071067811865476), radius=1, "
+                            "fillcolor=(0,0,255), linecolor=(0,0,255)\n"
+                            "PRINT \"plotted\"\n";
+  FakeGraphHost host;
+  ASSERT_EQ(host_run_program_file(program.string(), false), 0);
+  ASSERT_NE(port.output.find("plotted"), std::string::npos) << port.output;
+  QtImageDevice dev(721, 961, 96, 96, fonts);
+  ASSERT_TRUE(dev.ok());
+  ASSERT_EQ(graph_render(dev, output_jpeg, 0, 0, 721, 961, 96, 96), 0);
+  const double start_scale = graph.graph_hscale_calc;
+  for (int i = 0; i < 92; ++i) {
+    graph_key_pressed(graph_key_up);
+    ASSERT_EQ(graph_render(dev, output_jpeg, 0, 0, 721, 961, 96, 96), 0);  // the next step zooms from here
+  }
+  EXPECT_NEAR(graph.graph_hscale_calc / start_scale, std::pow(1.5, -92), 1e-3 * std::pow(1.5, -92));
+  const view_box& view = render.screen_box;
+  const double width = view.x_max - view.x_min;
+  const pixel_mapping m = current_mapping();
+  int blue = 0, white = 0;
+  for (int i = 1; i < 20; ++i) {
+    for (int j = 1; j < 20; ++j) {
+      const double x = view.x_min + width * i / 20, y = view.y_min + (view.y_max - view.y_min) * j / 20;
+      const double beyond = (x + y - 9.667293313452913e-17) / std::sqrt(2.0);  // from the edge, inwards
+      if (std::abs(beyond) < width * 0.02) continue;
+      draw_color found = 0;
+      ASSERT_TRUE(dev.get_pixel(map_x(m, x), map_y(m, y), found)) << x << "," << y;
+      EXPECT_EQ(found, beyond > 0 ? 0xff0000u : 0xffffffu) << x << "," << y;
+      ++(beyond > 0 ? blue : white);
+    }
+  }
+  EXPECT_GT(blue, 100);
+  EXPECT_GT(white, 100);
+  graph_window_destroy();
+  install_graph_font_engine(nullptr);
   fs::remove(program);
 }
 

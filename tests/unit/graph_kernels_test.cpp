@@ -1,7 +1,9 @@
 // The graph's kernels on their own: scales and view boxes, segment clipping,
 // redundant points, Bezier clipping, smoothing, tick steps and axis numbers.
+#include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -308,6 +310,9 @@ TEST(GraphClip, FarEndsKeepTheVisiblePart) {
       {-4e15, 1e15 + 2, 4e15, -1e15 + 2, 1, {-10, 4.5}, {10, -0.5}},
       {-1e15, -1e15 + 21, 1e15, 1e15 + 21, 0, {-10, 10}, {-10, 10}},  // passes beside the corner
       {-1e300, 0, 1e300, 1e300, 0, {-10, 10}, {-10, 10}},  // passes far above
+      // Ends of very different sizes: on the line y = 3x / 7, and 4 above it.
+      {-7 * 0x1p100, -3 * 0x1p100, 7 * 0x1p200, 3 * 0x1p200, 1, {-10, -30.0 / 7}, {10, 30.0 / 7}},
+      {7 * 0x1p52, 3 * 0x1p52 + 4, -7 * 0x1p100, -3 * 0x1p100, 1, {10, 30.0 / 7 + 4}, {-10, -30.0 / 7 + 4}},  // 4 above
   };
   for (const far_case& c : cases) {
     graph_point q[4];
@@ -317,6 +322,87 @@ TEST(GraphClip, FarEndsKeepTheVisiblePart) {
     EXPECT_NEAR(q[2].x, c.exit.x, 1e-9) << c.x1 << "," << c.y1;
     EXPECT_NEAR(q[2].y, c.exit.y, 1e-9) << c.x1 << "," << c.y1;
   }
+}
+
+// The visible part of a line with far ends lies on the true line: each
+// entry point is checked against the line through the two ends in exact
+// rational arithmetic, and a line that crosses the box is never dropped.
+TEST(GraphClip, FarEndsStayOnTheTrueLine) {
+  struct rational {
+    mpq_t v;
+    rational() { mpq_init(v); }
+    explicit rational(double d) : rational() { mpq_set_d(v, d); }
+    ~rational() { mpq_clear(v); }
+    rational(const rational&) = delete;
+    rational& operator=(const rational&) = delete;
+  };
+  // The coordinate of the line through (u1, v1) and (u2, v2) at u = at.
+  auto line_at = [](double u1, double v1, double u2, double v2, double at) {
+    rational a1(u1), b1(v1), a2(u2), b2(v2), t(at), num, den, part;
+    mpq_sub(part.v, a2.v, t.v);
+    mpq_mul(num.v, b1.v, part.v);
+    mpq_sub(part.v, t.v, a1.v);
+    mpq_mul(part.v, b2.v, part.v);
+    mpq_add(num.v, num.v, part.v);
+    mpq_sub(den.v, a2.v, a1.v);
+    mpq_div(num.v, num.v, den.v);
+    return mpq_get_d(num.v);
+  };
+  // The sign of the side of (x, y) from the directed line.
+  auto side = [](double x1, double y1, double x2, double y2, double x, double y) {
+    rational a1(x1), b1(y1), a2(x2), b2(y2), px(x), py(y), dx, dy, l, r;
+    mpq_sub(dx.v, a2.v, a1.v);
+    mpq_sub(dy.v, b2.v, b1.v);
+    mpq_sub(l.v, py.v, b1.v);
+    mpq_mul(l.v, l.v, dx.v);
+    mpq_sub(r.v, px.v, a1.v);
+    mpq_mul(r.v, r.v, dy.v);
+    return mpq_cmp(l.v, r.v);
+  };
+  view_box boxes[2];
+  boxes[0] = test_box();
+  boxes[1] = {1e5, 1e5 + 0.002, -7e-3, -6e-3, 1e5 + 0.001, -6.5e-3};
+  std::uint64_t seed = 0x243f6a8885a308d3u;
+  auto next = [&seed] {  // a fixed sequence in [-1, 1)
+    seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+    return static_cast<double>(seed >> 11) / 4503599627370496.0 - 1;
+  };
+  int drawn = 0;
+  for (const view_box& b : boxes) {
+    const double w = b.x_max - b.x_min, h = b.y_max - b.y_min;
+    for (int i = 0; i < 3000; ++i) {
+      // Through a point near the box, ends 2^21 to 2^1000 box sizes away on
+      // either side (rounded as doubles are; the oracle takes them as they are).
+      const double px = b.x_mid + next() * w, py = b.y_mid + next() * h;
+      const double ux = next() * w, uy = next() * h;
+      const double e1 = std::ldexp(1.0, 21 + static_cast<int>((next() + 1) * 490));
+      const double e2 = i % 3 ? std::ldexp(1.0, 21 + static_cast<int>((next() + 1) * 490)) : 0.5;  // or near
+      double x1 = px - ux * e1, y1 = py - uy * e1, x2 = px + ux * e2, y2 = py + uy * e2;
+      if (i % 4 == 0) x1 = -x2 * std::ldexp(1.0, -(i % 97)), y1 = -y2 * std::ldexp(1.0, -(i % 97));
+      if (!std::isfinite(x1 + y1 + x2 + y2) || x1 == x2 || y1 == y2) continue;
+      graph_point q[4];
+      const int result = clip_segment(b, x1, y1, x2, y2, q);
+      const int s1 = side(x1, y1, x2, y2, b.x_min, b.y_min), s2 = side(x1, y1, x2, y2, b.x_max, b.y_min);
+      const int s3 = side(x1, y1, x2, y2, b.x_max, b.y_max), s4 = side(x1, y1, x2, y2, b.x_min, b.y_max);
+      const bool crosses = std::min({s1, s2, s3, s4}) < 0 && std::max({s1, s2, s3, s4}) > 0;
+      const bool reaches = !(std::max(x1, x2) < b.x_min || std::min(x1, x2) > b.x_max ||
+                             std::max(y1, y2) < b.y_min || std::min(y1, y2) > b.y_max);
+      if (!crosses || !reaches) continue;
+      ASSERT_GE(result, 1) << x1 << "," << y1 << " " << x2 << "," << y2;
+      ++drawn;
+      for (const graph_point& p : {q[1], q[2]}) {
+        if ((p.x == x1 && p.y == y1) || (p.x == x2 && p.y == y2)) continue;  // an end inside
+        // A millionth of the box (a pixel is about a thousandth), or the
+        // rounding of a coordinate near 1e5.
+        if (p.x == b.x_min || p.x == b.x_max)
+          EXPECT_NEAR(p.y, line_at(x1, y1, x2, y2, p.x), h * 1e-6) << x1 << "," << y1 << " " << x2 << "," << y2;
+        else
+          EXPECT_NEAR(p.x, line_at(y1, x1, y2, x2, p.y), std::max(w * 1e-6, 3e-11))
+              << x1 << "," << y1 << " " << x2 << "," << y2;
+      }
+    }
+  }
+  EXPECT_GT(drawn, 1000);
 }
 
 TEST(GraphClip, RedundantPointsTable) {

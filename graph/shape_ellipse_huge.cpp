@@ -1,0 +1,316 @@
+// Ellipses far larger than the z box, drawn from the view (see
+// shape_ellipse_huge.h).
+//
+// Work is in local coordinates l (offsets from the box's centre m) and in
+// the unit frame of the ellipse, where it is the unit circle: the point m + l
+// maps to W + L(l), W the image of m and L linear. A point is inside when
+// |W + L|^2 < 1, that is f(l) = |L|^2 + 2 W.L - g < 0 with g = 1 - |W|^2.
+// g is the one quantity that cancels (W is near the circle when the curve
+// passes the view): it is summed exactly from the doubles given. The rest
+// is of the size of the box and loses nothing a pixel shows.
+#include "graph/shape_ellipse_huge.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "graph/clip.h"
+#include "graph/exact_sum.h"
+
+namespace {
+
+using real = long double;
+
+struct vec {
+  real x = 0, y = 0;
+};
+
+constexpr real pi_l = 3.141592653589793238462643383279502884L;
+
+// The ellipse seen from the box's centre.
+struct local_ellipse {
+  real a, b, s, c;  // radii and the turn's sine and cosine
+  vec w;            // W: the box's centre in the unit frame
+  real g;           // 1 - |W|^2, exactly summed then rounded
+
+  // L(l): a local offset in the unit frame.
+  vec unit(vec l) const { return {(c * l.x + s * l.y) / a, (-s * l.x + c * l.y) / b}; }
+  // M(p): a unit-frame offset back to a local one.
+  vec local(vec p) const { return {c * a * p.x - s * b * p.y, s * a * p.x + c * b * p.y}; }
+  // f(l): below 0 inside the ellipse.
+  real inside_value(vec l) const {
+    const vec u = unit(l);
+    return u.x * u.x + u.y * u.y + 2 * (w.x * u.x + w.y * u.y) - g;
+  }
+};
+
+local_ellipse make_local(double cx, double cy, double a, double b, double s, double c, double mx, double my) {
+  local_ellipse e{a, b, s, c, {}, 0};
+  // u0 and v0: the centre's offset from the ellipse's centre, unturned.
+  const exact_sum dx = exact_difference(mx, cx), dy = exact_difference(my, cy);
+  exact_sum u0, v0;
+  u0.add_scaled(dx, c);
+  u0.add_scaled(dy, s);
+  v0.add_scaled(dx, -static_cast<real>(s));
+  v0.add_scaled(dy, c);
+  u0.compress();
+  v0.compress();
+  // The turn is taken as the rotation it stands for: (s, c) divided by n, the
+  // root of s^2 + c^2, which is 1 only to rounding (a circle 1e17 wide
+  // turned by 0.2 would otherwise grow by tens of units).
+  // a^2 b^2 n^2 - (b u0)^2 - (a v0)^2 = a^2 b^2 n^2 g.
+  exact_sum bu, minus_bu, av, minus_av, ab, ab2, n2, scaled_g;
+  bu.add_scaled(u0, b);
+  minus_bu.add_scaled(u0, -static_cast<real>(b));
+  av.add_scaled(v0, a);
+  minus_av.add_scaled(v0, -static_cast<real>(a));
+  ab.add_product(static_cast<real>(a), static_cast<real>(b));
+  ab2.add_product(ab, ab);
+  n2.add_product(static_cast<real>(s), static_cast<real>(s));
+  n2.add_product(static_cast<real>(c), static_cast<real>(c));
+  scaled_g.add_product(ab2, n2);
+  scaled_g.add_product(bu, minus_bu);
+  scaled_g.add_product(av, minus_av);
+  const real n = std::sqrt(n2.estimate());
+  e.g = scaled_g.estimate() / (static_cast<real>(a) * a * b * b * n2.estimate());
+  e.w = {u0.estimate() / (a * n), v0.estimate() / (b * n)};
+  e.s = s / n;
+  e.c = c / n;
+  return e;
+}
+
+// A crossing of the box's edge: the side (0 bottom, 1 right, 2 top, 3 left,
+// walked counter-clockwise), how far along it (0 to 1), the point, and
+// whether the walk enters the ellipse there.
+struct crossing {
+  int side;
+  real along;
+  graph_point at;
+  bool entry;
+};
+
+struct figure {
+  double cx, cy, a, b, s, c;
+  local_ellipse at(graph_point p) const { return make_local(cx, cy, a, b, s, c, p.x, p.y); }
+};
+
+vec offset(graph_point from, graph_point to) {
+  return {static_cast<real>(to.x) - from.x, static_cast<real>(to.y) - from.y};
+}
+
+// The counter-clockwise Bezier pieces of the ellipse from x to y (both on
+// it, and the arc between them in the box), appended to steps. Returns the
+// count.
+int arc_pieces(const figure& fig, graph_point x, graph_point y, ellipse_outline_step* steps, int room) {
+  if (room < 1) return 0;
+  const local_ellipse e = fig.at(x);  // seen from x, where x's own W is the point on the circle
+  const vec ld = e.unit(offset(x, y));
+  const real cross = e.w.x * ld.y - e.w.y * ld.x;
+  const real dot = (1 - e.g) + e.w.x * ld.x + e.w.y * ld.y;
+  // The arc lies in the box, so it is far less than half a turn; a turn of
+  // 0 or less is rounding of two crossings at one point: a line joins them.
+  const real sweep = std::atan2(cross, dot);
+  if (!(sweep > 0)) {
+    steps[0] = {0, {y, {}, {}}};
+    return 1;
+  }
+  // The unit direction of x and its quarter turn counter-clockwise.
+  vec d = e.w;
+  const real length = std::sqrt(d.x * d.x + d.y * d.y);
+  if (length > 0) d = {d.x / length, d.y / length};
+  const vec q{-d.y, d.x};
+  // The point of the unit-frame offset (cos - 1, sin) in the basis d, q.
+  auto at = [&](real cos_less_one, real sin) {
+    const vec l = e.local({cos_less_one * d.x + sin * q.x, cos_less_one * d.y + sin * q.y});
+    return graph_point{static_cast<double>(x.x + l.x), static_cast<double>(x.y + l.y)};
+  };
+  const int pieces = std::clamp(static_cast<int>(std::ceil(sweep / (pi_l / 4))), 1, 8);
+  const int count = std::min(pieces, room);
+  for (int i = 0; i < count; ++i) {
+    const real t0 = sweep * i / pieces, t1 = sweep * (i + 1) / pieces;
+    const real k = 4 * std::tan((t1 - t0) / 4) / 3;
+    const real s0 = std::sin(t0), s1 = std::sin(t1);
+    const real c0 = -2 * std::sin(t0 / 2) * std::sin(t0 / 2), c1 = -2 * std::sin(t1 / 2) * std::sin(t1 / 2);
+    ellipse_outline_step& st = steps[i];
+    st.bezier = 1;
+    st.p[0] = at(c0 - k * s0, s0 + k * (c0 + 1));
+    st.p[1] = at(c1 + k * s1, s1 - k * (c1 + 1));
+    st.p[2] = i + 1 == pieces ? y : at(c1, s1);
+  }
+  return count;
+}
+
+// The point of side k at t along it (0 to 1), rounded once; a coordinate
+// the side keeps is kept exactly.
+graph_point side_point(const graph_point* corner, int m, int k, real t) {
+  const graph_point p0 = corner[k], p1 = corner[(k + 1) % m];
+  return {static_cast<double>(p0.x + t * (static_cast<real>(p1.x) - p0.x)),
+          static_cast<double>(p0.y + t * (static_cast<real>(p1.y) - p0.y))};
+}
+
+// The sign of the side of v from the line p to q (above 0: left), exactly.
+int side_of(graph_point p, graph_point q, graph_point v) {
+  exact_sum value;  // (q - p) x (v - p)
+  value.add_product(exact_difference(q.x, p.x), exact_difference(v.y, p.y));
+  value.add_product(exact_difference(q.y, p.y), exact_difference(p.x, v.x));
+  const long double e = value.estimate();
+  return e > 0 ? 1 : e < 0 ? -1 : 0;
+}
+
+// A convex polygon, counter-clockwise: the box, cut.
+struct region {
+  graph_point v[8];
+  int n = 0;
+};
+
+// Keeps the part of r on the left of the cut (Sutherland and Hodgman, with
+// exact sides). A box side meets the cut's line where the exact line says;
+// a side made by the other cut meets it at the point the two cuts share.
+void cut_region(region& r, const ellipse_cut& cut, graph_point shared) {
+  region out;
+  for (int i = 0; i < r.n; ++i) {
+    const graph_point p = r.v[i], q = r.v[(i + 1) % r.n];
+    const bool in_p = side_of(cut.from, cut.to, p) >= 0, in_q = side_of(cut.from, cut.to, q) >= 0;
+    if (in_p && out.n < 8) out.v[out.n++] = p;
+    if (in_p == in_q || out.n >= 8) continue;
+    graph_point x = shared;
+    if (p.x == q.x && cut.from.x != cut.to.x) {
+      x = {p.x, line_x_at(cut.from.y, cut.from.x, cut.to.y, cut.to.x, p.x)};
+      x.y = std::clamp(x.y, std::min(p.y, q.y), std::max(p.y, q.y));
+    } else if (p.y == q.y && cut.from.y != cut.to.y) {
+      x = {line_x_at(cut.from.x, cut.from.y, cut.to.x, cut.to.y, p.y), p.y};
+      x.x = std::clamp(x.x, std::min(p.x, q.x), std::max(p.x, q.x));
+    }
+    out.v[out.n++] = x;
+  }
+  // Repeated points (a cut through a corner) make sides of no length.
+  region kept;
+  for (int i = 0; i < out.n; ++i)
+    if (kept.n == 0 || !(out.v[i] == kept.v[kept.n - 1])) kept.v[kept.n++] = out.v[i];
+  while (kept.n > 1 && kept.v[kept.n - 1] == kept.v[0]) --kept.n;
+  r = kept;
+}
+
+// The box as a region, cut (two cuts share a point, named in both).
+region cut_box(const view_box& zbox, const ellipse_cut* cuts, int cut_count) {
+  region box;
+  box.n = 4;
+  box.v[0] = {zbox.x_min, zbox.y_min};
+  box.v[1] = {zbox.x_max, zbox.y_min};
+  box.v[2] = {zbox.x_max, zbox.y_max};
+  box.v[3] = {zbox.x_min, zbox.y_max};
+  graph_point shared = cut_count > 0 ? cuts[0].from : graph_point{};  // met only by sides of the other cut
+  if (cut_count >= 2) shared = cuts[0].from == cuts[1].from || cuts[0].from == cuts[1].to ? cuts[0].from : cuts[0].to;
+  for (int i = 0; i < cut_count && i < 2; ++i) cut_region(box, cuts[i], shared);
+  return box;
+}
+
+}  // namespace
+
+int shape_box_against_cuts(const view_box& zbox, const ellipse_cut* cuts, int cut_count) {
+  if (cut_box(zbox, cuts, cut_count).n < 3) return 0;
+  const graph_point corner[4] = {
+      {zbox.x_min, zbox.y_min}, {zbox.x_max, zbox.y_min}, {zbox.x_max, zbox.y_max}, {zbox.x_min, zbox.y_max}};
+  for (const graph_point& p : corner)
+    for (int i = 0; i < cut_count; ++i)
+      if (side_of(cuts[i].from, cuts[i].to, p) < 0) return 1;
+  return 2;
+}
+
+bool shape_ellipse_is_huge(double a, double b, double s, double c, const view_box& zbox) {
+  const double width = zbox.x_max - zbox.x_min, height = zbox.y_max - zbox.y_min;
+  if (!(width > 0 && height > 0)) return false;  // no view to draw from
+  const double half_width = std::hypot(a * c, b * s), half_height = std::hypot(a * s, b * c);
+  return half_width > huge_ellipse_box_sizes * width || half_height > huge_ellipse_box_sizes * height;
+}
+
+int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double s, double c, const view_box& zbox,
+                               const ellipse_cut* cuts, int cut_count, graph_point& start,
+                               ellipse_outline_step steps[ellipse_outline_capacity]) {
+  const figure fig{cx, cy, a, b, s, c};
+  const graph_point centre{zbox.x_mid, zbox.y_mid};
+  const local_ellipse e = fig.at(centre);
+  // The box counter-clockwise from the bottom left, cut; side k runs from
+  // corner k to corner k + 1. Each corner is inside when its own g is above 0.
+  const region box = cut_box(zbox, cuts, cut_count);
+  const int m = box.n;
+  if (m < 3) return 0;  // the cuts leave no part of the box
+  const graph_point* corner = box.v;
+  bool in[8];
+  for (int k = 0; k < m; ++k) in[k] = fig.at(corner[k]).g > 0;
+
+  // Crossings, side by side. The corners decide how many each side has, so
+  // entries and exits alternate even where rounding puts a root a hair
+  // beyond its side's end (it is then taken at the corner).
+  crossing found[16];
+  int n = 0;
+  for (int k = 0; k < m; ++k) {
+    const bool in0 = in[k], in1 = in[(k + 1) % m];
+    if (in0 && in1) continue;  // the ellipse is convex: the whole side is inside
+    const vec edge = offset(corner[k], corner[(k + 1) % m]);
+    const vec l1 = e.unit(edge);
+    const real qa = l1.x * l1.x + l1.y * l1.y;
+    if (!(qa > 0)) continue;
+    // Where along the side the ellipse is nearest (seen from the centre),
+    // then the roots about that point, seen from it: its own g carries the
+    // side's depth into the ellipse, however thin the ellipse is there.
+    const vec l0 = e.unit(offset(centre, corner[k]));
+    const real nearest = std::clamp(-((l0.x + e.w.x) * l1.x + (l0.y + e.w.y) * l1.y) / qa, static_cast<real>(0),
+                                    static_cast<real>(1));
+    const graph_point pivot = side_point(corner, m, k, nearest);
+    const vec from_corner = offset(corner[k], pivot);
+    const real pivot_along = (from_corner.x * edge.x + from_corner.y * edge.y) / (edge.x * edge.x + edge.y * edge.y);
+    const local_ellipse ep = fig.at(pivot);
+    const real qb = 2 * (ep.w.x * l1.x + ep.w.y * l1.y);
+    const real qc = -ep.g;
+    real d = qb * qb - 4 * qa * qc;
+    const bool two = d > 0;
+    if (!(d > 0)) d = 0;
+    const real half = -(qb + std::copysign(std::sqrt(d), qb)) / 2;
+    real lo = half / qa, hi = half != 0 ? qc / half : lo;
+    if (lo > hi) std::swap(lo, hi);
+    lo += pivot_along;
+    hi += pivot_along;
+    auto add = [&](real t, bool entry) {
+      t = std::clamp(t, static_cast<real>(0), static_cast<real>(1));
+      found[n++] = {k, t, side_point(corner, m, k, t), entry};
+    };
+    if (in0 && !in1) {
+      add(hi, false);
+    } else if (!in0 && in1) {
+      add(lo, true);
+    } else if (two && lo > 0 && hi < 1 && lo < hi) {
+      add(lo, true);
+      add(hi, false);
+    }
+  }
+
+  int count = 0;
+  if (n == 0) {
+    if (!in[0]) return 0;  // the region lies wholly outside (the ellipse cannot lie within the box)
+    start = corner[0];
+    for (int k = 1; k <= m; ++k) steps[count++] = {0, {corner[k % m], {}, {}}};
+    return count;
+  }
+  int first = 0;
+  while (first < n && !found[first].entry) ++first;
+  if (first == n) return 0;  // cannot happen: the corners make them alternate
+  start = found[first].at;
+  for (int i = 0; i < n; i += 2) {
+    const crossing& entry = found[(first + i) % n];
+    const crossing& exit = found[(first + i + 1) % n];
+    const crossing& next = found[(first + i + 2) % n];
+    // Along the region's sides from the entry to the exit, through the
+    // corners between.
+    int side = entry.side;
+    if (exit.side != side || exit.along < entry.along) {
+      do {
+        side = (side + 1) % m;
+        if (count < ellipse_outline_capacity) steps[count++] = {0, {corner[side], {}, {}}};
+      } while (side != exit.side);
+    }
+    if (count < ellipse_outline_capacity) steps[count++] = {0, {exit.at, {}, {}}};
+    // Along the ellipse from the exit to the next entry.
+    count += arc_pieces(fig, exit.at, next.at, steps + count, ellipse_outline_capacity - count);
+  }
+  return count;
+}

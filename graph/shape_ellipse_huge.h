@@ -1,0 +1,55 @@
+// Ellipses far larger than the z box. Their visible part spans less of a
+// turn than a double can tell apart near pi / 2 or pi, and points computed
+// from the centre and a parameter angle are off by more than the view is
+// wide; so cutting at angle events (shape_ellipse.h) joins the wrong points.
+// Such a figure is drawn from the view instead: where it crosses the z box's
+// edges and which of the box's corners it holds are found from the box's
+// centre, with the centre's offset from the ellipse summed exactly, and the
+// outline of (ellipse and box) is walked counter-clockwise: the box's edges
+// where they lie inside the ellipse, Bezier pieces of the ellipse between
+// the crossings where it runs inside the box. A chord or pie cuts the box by
+// the half-planes of its straight sides first; an arc is the curved part of
+// its chord's outline.
+#pragma once
+#include "graph/graph_state.h"
+
+// How many box sizes (the z box's width across, its height up) the turned
+// ellipse's half extent must pass in either direction before it is drawn
+// this way. Within this range the angle events place the curve well.
+constexpr double huge_ellipse_box_sizes = 281474976710656.0;  // 2^48
+
+// Whether the ellipse of radii a, b (both above 0) turned by the angle of
+// sine s and cosine c is drawn from the view: its half width or half height
+// is more than huge_ellipse_box_sizes of the z box's.
+bool shape_ellipse_is_huge(double a, double b, double s, double c, const view_box& zbox);
+
+// One step of the outline: a line to p[0], or a Bezier with controls p[0],
+// p[1] to p[2].
+struct ellipse_outline_step {
+  int bezier = 0;
+  graph_point p[3];
+};
+// 6 arcs of up to 8 pieces, 6 walks of up to 7 lines (a box cut twice has
+// at most 6 sides).
+constexpr int ellipse_outline_capacity = 96;
+
+// A half-plane that cuts the box: the left of the line from `from` to `to`
+// (the line itself counts as inside).
+struct ellipse_cut {
+  graph_point from, to;
+};
+
+// How the z box lies against the region that every cut keeps (two cuts
+// share a point, as for the outline below): 0 it misses it, 2 it lies
+// wholly in it, 1 partly.
+int shape_box_against_cuts(const view_box& zbox, const ellipse_cut* cuts, int cut_count);
+
+// The closed outline of the part of the ellipse about (cx, cy) (radii a and
+// b, turned by sine s and cosine c) that lies in the z box and in every cut
+// (none, one, or two whose lines share a point named in both, as a pie's
+// sides share its centre), counter-clockwise from *start. Steps along the
+// ellipse are Beziers, steps along the box and the cuts are lines. Returns
+// the number of steps, or 0 when that part is empty (nothing is drawn).
+int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double s, double c, const view_box& zbox,
+                               const ellipse_cut* cuts, int cut_count, graph_point& start,
+                               ellipse_outline_step steps[ellipse_outline_capacity]);
