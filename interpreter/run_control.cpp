@@ -95,6 +95,28 @@ void echo_statement() {
   report_error(error_code_echo_only);
 }
 
+// Takes a Kill request: the run ends as END ends it, with error 106. A
+// request already taken (the run has ended) is not reported again.
+[[gnu::cold, gnu::noinline]] int take_kill_request() {
+  if (program_ended && !prescan_mode) return -1;
+  chain_pending = 0;
+  scan_pointer = line_end;
+  run_pos.program_offset = program_length;
+  program_ended = 1;
+  step_mode = debug_mode = input_waiting = 0;
+  graph_repaint_if_changed();
+  return report_error_at(0, err_user_interrupted_program);
+}
+
+// What a pass of the line loop does when an ending signal (console mode) or
+// a Kill request (the window) is pending: console mode ends at the signal;
+// Kill ends the run. 0 when the run goes on (a signal with no one to hand it
+// to), else the negative result the level returns.
+[[gnu::cold, gnu::noinline]] int line_loop_interrupted() {
+  console_check_interrupt();
+  return kill_requested ? take_kill_request() : 0;
+}
+
 }  // namespace
 
 bool read_console_command(char* buffer, std::size_t size, std::size_t& count, bool& too_long) {
@@ -214,6 +236,11 @@ int run_program_lines() {
   int result = 0;
   program_ended = 0;
   for (;;) {
+    // Every pass, a pass that runs no statement too, sees an ending signal
+    // and Kill.
+    if ((kill_requested | console_interrupt_flag) != 0) [[unlikely]] {
+      if (int interrupted = line_loop_interrupted(); interrupted < 0) return interrupted;
+    }
     if (run_pos.program_offset >= program_length) {
       if (program_ended && !prescan_mode) return -1;
       if (blocks.block_kind == BLOCK_FOR && blocks.in_for && !blocks.next_seen) {
@@ -249,7 +276,13 @@ int run_program_lines() {
         if (result < 0) return report_error(err_return_processing_statement_line);
       }
     }
-    if (program_ended || (blocks.in_gosub && blocks.return_seen) || (blocks.in_while && blocks.wend_seen) || (blocks.in_for && blocks.next_seen) ||
+    if (program_ended) {
+      // The run has ended: every level returns, wherever the run position
+      // was left.
+      if (!prescan_mode) return -1;
+      continue;
+    }
+    if ((blocks.in_gosub && blocks.return_seen) || (blocks.in_while && blocks.wend_seen) || (blocks.in_for && blocks.next_seen) ||
         blocks.resume_at_body)
       continue;
     if (run_pos.goto_target != 0) {
@@ -373,24 +406,20 @@ namespace {
       if (step_mode && !no_execute && !step_banner_pending && !stepped) read_console_step_line();
     }
 
-    if (kill_requested) {
-      chain_pending = 0;
-      scan_pointer = line_end;
-      run_pos.program_offset = program_length;
-      program_ended = 1;
-      step_mode = debug_mode = input_waiting = 0;
-      graph_repaint_if_changed();
-      return report_error_at(0, err_user_interrupted_program);
-    }
+    if (kill_requested) return take_kill_request();
     if (immediate_command_pending) {
       immediate_command_pending = 0;
       step_requested = 1;
-      run_immediate_while_stepping();
+      const bool run_ended = run_immediate_while_stepping() != 0;
       // The paused statement waits for its own Step (or console line) again,
       // whatever the typed line was: a command word or a refused line, which
       // run no statement, must not leave the step request behind for it.
       step_requested = 0;
       if (!console_mode && !step_mode) controls_command_idle();
+      // The typed line ended the run (END, CHAIN or Kill, on the line or
+      // where it led): the paused statement does not run, and its line ends
+      // as at an END.
+      if (run_ended) return 1;
       continue;
     }
 
@@ -422,7 +451,7 @@ namespace {
 }  // namespace
 
 int process_statement() {
-  if (int ready = before_statement(); ready < 0) return ready;
+  if (int ready = before_statement(); ready != 0) return ready;
 
   if (trace_mode && !step_mode && !no_execute) {
     graph_repaint_if_changed();
@@ -583,25 +612,31 @@ int run_typed_line() {
 int run_immediate_while_stepping() {
   // The interrupted statement's parse state, put back after the typed line.
   scan_line paused;
-  block_frame frame;
-  const run_position_frame position;
+  {
+    block_frame frame;
+    const run_position_frame position;
 
-  enter_outermost_blocks();  // a pending BREAK belongs to the paused loop
-  no_execute = blocks.skip_block = 0;
+    enter_outermost_blocks();  // a pending BREAK belongs to the paused loop
+    no_execute = blocks.skip_block = 0;
 
-  char typed[sizeof command_line];
-  std::memcpy(typed, command_line, sizeof typed);
-  typed[sizeof typed - 1] = 0;
-  point_scan_at(typed, typed + std::strlen(typed));
+    char typed[sizeof command_line];
+    std::memcpy(typed, command_line, sizeof typed);
+    typed[sizeof typed - 1] = 0;
+    point_scan_at(typed, typed + std::strlen(typed));
 
-  command_in_pause = 1;
-  int classified = classify_command_line();
-  if (classified == 1) run_typed_line();
-  command_in_pause = 0;
-  graph_repaint_if_changed();
-
+    command_in_pause = 1;
+    int classified = classify_command_line();
+    if (classified == 1) run_typed_line();
+    command_in_pause = 0;
+    graph_repaint_if_changed();
+  }
   paused.restore();
-  return 0;
+  if (!program_ended) return 0;
+  // The typed line ended the run: the line loop stands where END leaves it,
+  // not on the paused line again.
+  scan_pointer = line_end;
+  run_pos.program_offset = program_length;
+  return 1;
 }
 
 int run_loaded_program() {

@@ -72,7 +72,8 @@ void enter_line_text(char* buffer, std::uint32_t length, std::uint32_t origin);
 bool while_open_in_if();
 int process_statement_line();
 int process_statements();
-// One statement: 0, 1 (the statement took the rest of the line) or negative.
+// One statement: 0, 1 (the statement took the rest of the line, or a line
+// typed at its pause ended the run) or negative.
 int process_statement();
 // Runs one line of text given by the caller; failure is the quiet error 6.
 int execute_statement_text(const char* text);
@@ -91,5 +92,6 @@ extern std::uint32_t typed_line_offset;
 // program text a typed GOSUB or GOTO reached).
 bool statement_is_typed();
 // A line typed while stepping (in command_line), with the interrupted
-// statement's parse state kept.
+// statement's parse state kept. 0, or 1 when the line ended the run (END,
+// CHAIN or Kill): the run position is then left at the text's end.
 int run_immediate_while_stepping();
