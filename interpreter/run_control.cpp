@@ -68,25 +68,38 @@ struct nesting_guard {
   nesting_guard& operator=(const nesting_guard&) = delete;
 };
 
+// A line too long for the console's buffer, typed at a pause: refused as a
+// line too long to run is refused, error 24 with the line's start echoed.
+void refuse_long_step_line(const char* head, std::size_t count) {
+  scan_line paused;
+  point_scan_at(head, head + count);
+  report_error_at(0, err_statement_too_long_255);
+  paused.restore();
+}
+
 // Console mode while stepping: one line from the console; an empty line runs
-// the next statement, any other line becomes an immediate command. End of
-// input turns stepping off so that the program can finish.
+// the next statement, any other line becomes an immediate command, a line
+// too long is refused and the pause reads another. End of input turns
+// stepping off so that the program can finish.
 void read_console_step_line() {
   char line[256];
-  std::size_t count = 0;
-  bool too_long = false;
-  if (!read_console_command(line, sizeof line, count, too_long)) {
-    step_mode = 0;
-    step_banner_pending = 0;
+  for (;;) {
+    std::size_t count = 0;
+    bool too_long = false;
+    if (!read_console_command(line, sizeof line, count, too_long)) {
+      step_mode = 0;
+      step_banner_pending = 0;
+      return;
+    }
+    if (too_long) {
+      refuse_long_step_line(line, count);
+      continue;
+    }
+    if (count == 0) return;
+    std::memcpy(command_line, line, count + 1);
+    immediate_command_pending = 1;
     return;
   }
-  if (too_long) {
-    print_text("Statement too long (>255)\n");
-    return;
-  }
-  if (count == 0) return;
-  std::memcpy(command_line, line, count + 1);
-  immediate_command_pending = 1;
 }
 
 // Echoes the current line with the caret under the statement.
@@ -127,9 +140,8 @@ bool read_console_command(char* buffer, std::size_t size, std::size_t& count, bo
     std::size_t more = 0;
     while (console_read_line(rest, sizeof rest, more) && rest[more - 1] != '\n') {
     }
+    // The line's start stays for the refusal's echo; none of it runs.
     too_long = true;
-    count = 0;
-    buffer[0] = 0;
     return true;
   }
   if (count >= 1 && buffer[count - 1] == '\n') buffer[--count] = 0;
@@ -685,9 +697,28 @@ int run_loaded_program() {
   return result;
 }
 
-int run_program() {
-  chain_pending = 0;
-  chain_keepdata = 0;
+namespace {
+
+// The CHAIN step of a run: the chained program's name, resolved in the
+// program folder, becomes the program to load next. 0, or the negative code
+// of error 107 when the name cannot be resolved (the run is then over).
+int follow_chain() {
+  std::string next_program = path_from_program_text(chain_file_name);
+  if (path_normalize_in_program_folder(next_program) < 0) {
+    chain_pending = 0;
+    frontend_port().run_finished();
+    restore_working_folder();
+    line_start = nullptr;
+    return report_error(err_unable_to_load_program);
+  }
+  source_file_path = next_program;
+  if (step_mode) print_text("\n----- Chaining to New Program -------\n");
+  return 0;
+}
+
+// Runs source_file_path and the programs it chains to; chain_pending set
+// on entry makes the first program a chained one.
+int run_program_sequence() {
   for (;;) {
     bool chaining = chain_pending != 0;
     reset_run_flags();
@@ -753,16 +784,7 @@ int run_program() {
     frontend_port().enable_control(IDC_KILL, true);
     run_loaded_program();
     if (chain_pending && !kill_requested) {
-      std::string next_program = path_from_program_text(chain_file_name);
-      if (path_normalize_in_program_folder(next_program) < 0) {
-        chain_pending = 0;
-        frontend_port().run_finished();
-        restore_working_folder();
-        line_start = nullptr;
-        return report_error(err_unable_to_load_program);
-      }
-      source_file_path = next_program;
-      if (step_mode) print_text("\n----- Chaining to New Program -------\n");
+      if (int failed = follow_chain(); failed < 0) return failed;
       continue;
     }
     if (step_mode) print_text("\n----- Program Terminated-------\n");
@@ -774,4 +796,31 @@ int run_program() {
     restore_working_folder();
     return 0;
   }
+}
+
+}  // namespace
+
+int run_program() {
+  chain_pending = 0;
+  chain_keepdata = 0;
+  return run_program_sequence();
+}
+
+int run_typed_chain() {
+  if (!chain_pending || kill_requested) {
+    chain_pending = 0;
+    return 0;
+  }
+  // No program runs at the prompt: the name is found as RUN finds a typed
+  // one, and its folder becomes the program folder of the chain.
+  std::string path = path_from_program_text(chain_file_name);
+  run_start_folder = path_current_directory();
+  if (path_normalize(path) < 0 || path_split(path, program_folder, program_file_name, PATH_BASE_WORKING) < 0) {
+    chain_pending = 0;
+    return -1;
+  }
+  source_file_path = path;
+  program_already_loaded = 0;
+  run_mode = RUN_MODE_RUN;
+  return run_program_sequence();
 }

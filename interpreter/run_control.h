@@ -45,14 +45,20 @@ extern int for_loops_running;
 union value_slot;
 
 // Reads one console line into buffer (size bytes, at least 2) without its
-// LF or CR LF. A line longer than size - 1 bytes is read to its end and
-// dropped: too_long is set and the buffer emptied, so its tail can never run
-// as a line of its own. Returns false at end of input.
+// LF or CR LF. A line of size - 1 bytes or more is read to its end and
+// dropped, so its tail can never run as a line of its own: too_long is set,
+// and the buffer keeps its first size - 1 bytes (count of them) for the
+// refusal's echo. Returns false at end of input.
 bool read_console_command(char* buffer, std::size_t size, std::size_t& count, bool& too_long);
 
 // The Run driver: loads (unless program_already_loaded), pre-scans and runs
 // source_file_path, following CHAIN. Returns 0 or a negative code.
 int run_program();
+// A CHAIN typed at the console prompt ended its line with chain_pending set:
+// runs the named program (found as RUN finds a typed name) and the programs
+// it chains to, as a CHAIN in a program does. 0 when no chain is pending,
+// else the run's result.
+int run_typed_chain();
 // One run of the pre-scanned program; the line loop's result.
 int run_loaded_program();
 void reset_run_flags();
