@@ -248,11 +248,6 @@ int run_program_lines() {
   int result = 0;
   program_ended = 0;
   for (;;) {
-    // Every pass, a pass that runs no statement too, sees an ending signal
-    // and Kill.
-    if ((kill_requested | console_interrupt_flag) != 0) [[unlikely]] {
-      if (int interrupted = line_loop_interrupted(); interrupted < 0) return interrupted;
-    }
     if (run_pos.program_offset >= program_length) {
       if (program_ended && !prescan_mode) return -1;
       if (blocks.block_kind == BLOCK_FOR && blocks.in_for && !blocks.next_seen) {
@@ -274,27 +269,29 @@ int run_program_lines() {
     }
     if (road == remembered_line::ran) {
       if (result < 0) return report_error(err_return_processing_statement_line);
-    } else if (int fetched = fetch_program_line(length, line_buffer, next, start); fetched < 0) {
-      return fetched;
-    } else if (length > 0) {
-      // A copy of the pre-scanned text: the scanner may remember its items.
-      enter_line_text(line_buffer, length, next <= memo.text_limit ? start + 1 : appended_line_origin(start));
-      if (blocks.resume_at_body) {
-        scan_pointer += blocks.body_column <= length ? blocks.body_column : length;
-        blocks.resume_at_body = 0;
+    } else {
+      // A line of the general road may run no statement (a blank line, a
+      // number alone), so it sees an ending signal and Kill itself; a
+      // remembered line always starts a statement, which sees them.
+      if ((kill_requested | console_interrupt_flag) != 0) [[unlikely]] {
+        if (int interrupted = line_loop_interrupted(); interrupted < 0) return interrupted;
       }
-      if (!program_ended || prescan_mode) {
+      if (int fetched = fetch_program_line(length, line_buffer, next, start); fetched < 0) return fetched;
+      if (length > 0) {
+        // An ended run returns whatever line it stands on (a line typed at a
+        // pause or a function body may have put the position back).
+        if (program_ended && !prescan_mode) return -1;
+        // A copy of the pre-scanned text: the scanner may remember its items.
+        enter_line_text(line_buffer, length, next <= memo.text_limit ? start + 1 : appended_line_origin(start));
+        if (blocks.resume_at_body) {
+          scan_pointer += blocks.body_column <= length ? blocks.body_column : length;
+          blocks.resume_at_body = 0;
+        }
         result = process_statement_line();
         if (result < 0) return report_error(err_return_processing_statement_line);
       }
     }
-    if (program_ended) {
-      // The run has ended: every level returns, wherever the run position
-      // was left.
-      if (!prescan_mode) return -1;
-      continue;
-    }
-    if ((blocks.in_gosub && blocks.return_seen) || (blocks.in_while && blocks.wend_seen) || (blocks.in_for && blocks.next_seen) ||
+    if (program_ended || (blocks.in_gosub && blocks.return_seen) || (blocks.in_while && blocks.wend_seen) || (blocks.in_for && blocks.next_seen) ||
         blocks.resume_at_body)
       continue;
     if (run_pos.goto_target != 0) {
