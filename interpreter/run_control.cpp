@@ -121,10 +121,10 @@ void echo_statement() {
   return report_error_at(0, err_user_interrupted_program);
 }
 
-// What a pass of the line loop does when an ending signal (console mode) or
-// a Kill request (the window) is pending: console mode ends at the signal;
-// Kill ends the run. 0 when the run goes on (a signal with no one to hand it
-// to), else the negative result the level returns.
+// What a line fetch does when an ending signal (console mode) or a Kill
+// request (the window) is pending: console mode ends at the signal; Kill ends
+// the run. 0 when the run goes on (a signal with no one to hand it to), else
+// the negative result the line loop returns.
 [[gnu::cold, gnu::noinline]] int line_loop_interrupted() {
   console_check_interrupt();
   return kill_requested ? take_kill_request() : 0;
@@ -186,6 +186,13 @@ std::uint32_t line_end_offset(std::uint32_t start) {
 }
 
 int fetch_program_line(std::uint32_t& length, char* buffer, std::uint32_t& next, std::uint32_t& start) {
+  // The line loop's general road fetches here, and a line there may run no
+  // statement (a blank line, a number alone): the fetch sees an ending signal
+  // and Kill first. (A remembered line always starts a statement, which sees
+  // them.)
+  if ((kill_requested | console_interrupt_flag) != 0) [[unlikely]] {
+    if (int interrupted = line_loop_interrupted(); interrupted < 0) return interrupted;
+  }
   start = run_pos.program_offset;
   line_record* known = line_record_at(start);
   const std::uint32_t end = known ? known->end : line_end_offset(start);
@@ -269,27 +276,20 @@ int run_program_lines() {
     }
     if (road == remembered_line::ran) {
       if (result < 0) return report_error(err_return_processing_statement_line);
-    } else {
-      // A line of the general road may run no statement (a blank line, a
-      // number alone), so it sees an ending signal and Kill itself; a
-      // remembered line always starts a statement, which sees them.
-      if ((kill_requested | console_interrupt_flag) != 0) [[unlikely]] {
-        if (int interrupted = line_loop_interrupted(); interrupted < 0) return interrupted;
+    } else if (int fetched = fetch_program_line(length, line_buffer, next, start); fetched < 0) {
+      return fetched;
+    } else if (length > 0) {
+      // An ended run returns whatever line it stands on (a line typed at a
+      // pause or a function body may have put the position back).
+      if (program_ended && !prescan_mode) return -1;
+      // A copy of the pre-scanned text: the scanner may remember its items.
+      enter_line_text(line_buffer, length, next <= memo.text_limit ? start + 1 : appended_line_origin(start));
+      if (blocks.resume_at_body) {
+        scan_pointer += blocks.body_column <= length ? blocks.body_column : length;
+        blocks.resume_at_body = 0;
       }
-      if (int fetched = fetch_program_line(length, line_buffer, next, start); fetched < 0) return fetched;
-      if (length > 0) {
-        // An ended run returns whatever line it stands on (a line typed at a
-        // pause or a function body may have put the position back).
-        if (program_ended && !prescan_mode) return -1;
-        // A copy of the pre-scanned text: the scanner may remember its items.
-        enter_line_text(line_buffer, length, next <= memo.text_limit ? start + 1 : appended_line_origin(start));
-        if (blocks.resume_at_body) {
-          scan_pointer += blocks.body_column <= length ? blocks.body_column : length;
-          blocks.resume_at_body = 0;
-        }
-        result = process_statement_line();
-        if (result < 0) return report_error(err_return_processing_statement_line);
-      }
+      result = process_statement_line();
+      if (result < 0) return report_error(err_return_processing_statement_line);
     }
     if (program_ended || (blocks.in_gosub && blocks.return_seen) || (blocks.in_while && blocks.wend_seen) || (blocks.in_for && blocks.next_seen) ||
         blocks.resume_at_body)

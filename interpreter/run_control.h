@@ -66,7 +66,9 @@ void reset_run_flags();
 // or a negative code.
 int run_program_lines();
 // Copies the line at program_offset into buffer (at least 256 bytes) without
-// its line end. Returns 0 or the negative code of error 24.
+// its line end. Returns 0 or the negative code of error 24. An ending signal
+// (console mode) is handed over first, and a pending Kill ends the run there
+// (error 106, once).
 int fetch_program_line(std::uint32_t& length, char* buffer, std::uint32_t& next, std::uint32_t& start);
 // The offset behind the line at start (behind its LF, or the text's end).
 std::uint32_t line_end_offset(std::uint32_t start);
