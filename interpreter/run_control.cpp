@@ -388,6 +388,20 @@ int statement_done(int result) {
 
 namespace {
 
+// A line typed at a stepping pause (kept out of the statement loop's own
+// code): runs it. True when it ended the run.
+[[gnu::cold, gnu::noinline]] bool run_pause_command() {
+  immediate_command_pending = 0;
+  step_requested = 1;
+  const bool run_ended = run_immediate_while_stepping() != 0;
+  // The paused statement waits for its own Step (or console line) again,
+  // whatever the typed line was: a command word or a refused line, which
+  // run no statement, must not leave the step request behind for it.
+  step_requested = 0;
+  if (!console_mode && !step_mode) controls_command_idle();
+  return run_ended;
+}
+
 // What comes before every statement: the window's events, a step request,
 // stepping's wait and banner, Kill, an immediate command typed while
 // stepping; the statement then starts at scan_pointer. 0, or the negative
@@ -417,18 +431,10 @@ namespace {
 
     if (kill_requested) return take_kill_request();
     if (immediate_command_pending) {
-      immediate_command_pending = 0;
-      step_requested = 1;
-      const bool run_ended = run_immediate_while_stepping() != 0;
-      // The paused statement waits for its own Step (or console line) again,
-      // whatever the typed line was: a command word or a refused line, which
-      // run no statement, must not leave the step request behind for it.
-      step_requested = 0;
-      if (!console_mode && !step_mode) controls_command_idle();
       // The typed line ended the run (END, CHAIN or Kill, on the line or
       // where it led): the paused statement does not run, and its line ends
       // as at an END.
-      if (run_ended) return 1;
+      if (run_pause_command()) return 1;
       continue;
     }
 
