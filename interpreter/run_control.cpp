@@ -404,8 +404,9 @@ namespace {
 
 // What comes before every statement: the window's events, a step request,
 // stepping's wait and banner, Kill, an immediate command typed while
-// stepping; the statement then starts at scan_pointer. 0, or the negative
-// code of a Kill's report.
+// stepping; the statement then starts at scan_pointer. 0, the negative code
+// of a Kill's report, or 1 when an immediate command ended the run (the
+// statement does not run).
 [[gnu::always_inline]] inline int before_statement() {
   for (;;) {
     user_call_reset_if_idle();
