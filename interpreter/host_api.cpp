@@ -54,6 +54,8 @@ int run_line(std::string_view line, bool from_command_box) {
   if (from_command_box) command_line_mode = 1;
   int result = run_typed_line();
   command_line_mode = 0;
+  // A CHAIN on the line (typed at the console) runs its program now.
+  if (chain_pending) result = run_typed_chain();
   return result;
 }
 

@@ -420,9 +420,10 @@ int stmt_append() { return append_or_include(1); }
 int stmt_include() { return append_or_include(2); }
 
 int stmt_chain() {
-  // Loading belongs to a run: a typed line (command box or console) may not
-  // load or chain program text.
-  if (command_line_mode || statement_is_typed()) {
+  // A CHAIN typed at the console ends the line and runs the named program
+  // (the console runs it afterwards); the window's command box refuses it, at
+  // a pause too.
+  if (command_line_mode || (statement_is_typed() && !console_mode)) {
     return report_error_at(0, err_statement_not_valid_from_command);
   }
   const char* expression_start = scan_pointer;

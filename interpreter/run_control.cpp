@@ -68,31 +68,66 @@ struct nesting_guard {
   nesting_guard& operator=(const nesting_guard&) = delete;
 };
 
+// A line too long for the console's buffer, typed at a pause: refused as a
+// line too long to run is refused, error 24 with the line's start echoed.
+void refuse_long_step_line(const char* head, std::size_t count) {
+  scan_line paused;
+  point_scan_at(head, head + count);
+  report_error_at(0, err_statement_too_long_255);
+  paused.restore();
+}
+
 // Console mode while stepping: one line from the console; an empty line runs
-// the next statement, any other line becomes an immediate command. End of
-// input turns stepping off so that the program can finish.
+// the next statement, any other line becomes an immediate command, a line
+// too long is refused and the pause reads another. End of input turns
+// stepping off so that the program can finish.
 void read_console_step_line() {
   char line[256];
-  std::size_t count = 0;
-  bool too_long = false;
-  if (!read_console_command(line, sizeof line, count, too_long)) {
-    step_mode = 0;
-    step_banner_pending = 0;
+  for (;;) {
+    std::size_t count = 0;
+    bool too_long = false;
+    if (!read_console_command(line, sizeof line, count, too_long)) {
+      step_mode = 0;
+      step_banner_pending = 0;
+      return;
+    }
+    if (too_long) {
+      refuse_long_step_line(line, count);
+      continue;
+    }
+    if (count == 0) return;
+    std::memcpy(command_line, line, count + 1);
+    immediate_command_pending = 1;
     return;
   }
-  if (too_long) {
-    print_text("Statement too long (>255)\n");
-    return;
-  }
-  if (count == 0) return;
-  std::memcpy(command_line, line, count + 1);
-  immediate_command_pending = 1;
 }
 
 // Echoes the current line with the caret under the statement.
 void echo_statement() {
   error_column = 0;
   report_error(error_code_echo_only);
+}
+
+// Takes a Kill request: the run ends as END ends it, with error 106. A
+// request already taken (the run has ended) is not reported again.
+[[gnu::cold, gnu::noinline]] int take_kill_request() {
+  if (program_ended && !prescan_mode) return -1;
+  chain_pending = 0;
+  scan_pointer = line_end;
+  run_pos.program_offset = program_length;
+  program_ended = 1;
+  step_mode = debug_mode = input_waiting = 0;
+  graph_repaint_if_changed();
+  return report_error_at(0, err_user_interrupted_program);
+}
+
+// What a line fetch does when an ending signal (console mode) or a Kill
+// request (the window) is pending: console mode ends at the signal; Kill ends
+// the run. 0 when the run goes on (a signal with no one to hand it to), else
+// the negative result the line loop returns.
+[[gnu::cold, gnu::noinline]] int line_loop_interrupted() {
+  console_check_interrupt();
+  return kill_requested ? take_kill_request() : 0;
 }
 
 }  // namespace
@@ -105,9 +140,8 @@ bool read_console_command(char* buffer, std::size_t size, std::size_t& count, bo
     std::size_t more = 0;
     while (console_read_line(rest, sizeof rest, more) && rest[more - 1] != '\n') {
     }
+    // The line's start stays for the refusal's echo; none of it runs.
     too_long = true;
-    count = 0;
-    buffer[0] = 0;
     return true;
   }
   if (count >= 1 && buffer[count - 1] == '\n') buffer[--count] = 0;
@@ -152,6 +186,13 @@ std::uint32_t line_end_offset(std::uint32_t start) {
 }
 
 int fetch_program_line(std::uint32_t& length, char* buffer, std::uint32_t& next, std::uint32_t& start) {
+  // The line loop's general road fetches here, and a line there may run no
+  // statement (a blank line, a number alone): the fetch sees an ending signal
+  // and Kill first. (A remembered line always starts a statement, which sees
+  // them.)
+  if ((kill_requested | console_interrupt_flag) != 0) [[unlikely]] {
+    if (int interrupted = line_loop_interrupted(); interrupted < 0) return interrupted;
+  }
   start = run_pos.program_offset;
   line_record* known = line_record_at(start);
   const std::uint32_t end = known ? known->end : line_end_offset(start);
@@ -238,16 +279,17 @@ int run_program_lines() {
     } else if (int fetched = fetch_program_line(length, line_buffer, next, start); fetched < 0) {
       return fetched;
     } else if (length > 0) {
+      // An ended run returns whatever line it stands on (a line typed at a
+      // pause or a function body may have put the position back).
+      if (program_ended && !prescan_mode) return -1;
       // A copy of the pre-scanned text: the scanner may remember its items.
       enter_line_text(line_buffer, length, next <= memo.text_limit ? start + 1 : appended_line_origin(start));
       if (blocks.resume_at_body) {
         scan_pointer += blocks.body_column <= length ? blocks.body_column : length;
         blocks.resume_at_body = 0;
       }
-      if (!program_ended || prescan_mode) {
-        result = process_statement_line();
-        if (result < 0) return report_error(err_return_processing_statement_line);
-      }
+      result = process_statement_line();
+      if (result < 0) return report_error(err_return_processing_statement_line);
     }
     if (program_ended || (blocks.in_gosub && blocks.return_seen) || (blocks.in_while && blocks.wend_seen) || (blocks.in_for && blocks.next_seen) ||
         blocks.resume_at_body)
@@ -346,10 +388,25 @@ int statement_done(int result) {
 
 namespace {
 
+// A line typed at a stepping pause (kept out of the statement loop's own
+// code): runs it. True when it ended the run.
+[[gnu::cold, gnu::noinline]] bool run_pause_command() {
+  immediate_command_pending = 0;
+  step_requested = 1;
+  const bool run_ended = run_immediate_while_stepping() != 0;
+  // The paused statement waits for its own Step (or console line) again,
+  // whatever the typed line was: a command word or a refused line, which
+  // run no statement, must not leave the step request behind for it.
+  step_requested = 0;
+  if (!console_mode && !step_mode) controls_command_idle();
+  return run_ended;
+}
+
 // What comes before every statement: the window's events, a step request,
 // stepping's wait and banner, Kill, an immediate command typed while
-// stepping; the statement then starts at scan_pointer. 0, or the negative
-// code of a Kill's report.
+// stepping; the statement then starts at scan_pointer. 0, the negative code
+// of a Kill's report, or 1 when an immediate command ended the run (the
+// statement does not run).
 [[gnu::always_inline]] inline int before_statement() {
   for (;;) {
     user_call_reset_if_idle();
@@ -373,24 +430,12 @@ namespace {
       if (step_mode && !no_execute && !step_banner_pending && !stepped) read_console_step_line();
     }
 
-    if (kill_requested) {
-      chain_pending = 0;
-      scan_pointer = line_end;
-      run_pos.program_offset = program_length;
-      program_ended = 1;
-      step_mode = debug_mode = input_waiting = 0;
-      graph_repaint_if_changed();
-      return report_error_at(0, err_user_interrupted_program);
-    }
+    if (kill_requested) return take_kill_request();
     if (immediate_command_pending) {
-      immediate_command_pending = 0;
-      step_requested = 1;
-      run_immediate_while_stepping();
-      // The paused statement waits for its own Step (or console line) again,
-      // whatever the typed line was: a command word or a refused line, which
-      // run no statement, must not leave the step request behind for it.
-      step_requested = 0;
-      if (!console_mode && !step_mode) controls_command_idle();
+      // The typed line ended the run (END, CHAIN or Kill, on the line or
+      // where it led): the paused statement does not run, and its line ends
+      // as at an END.
+      if (run_pause_command()) return 1;
       continue;
     }
 
@@ -422,7 +467,7 @@ namespace {
 }  // namespace
 
 int process_statement() {
-  if (int ready = before_statement(); ready < 0) return ready;
+  if (int ready = before_statement(); ready != 0) return ready;
 
   if (trace_mode && !step_mode && !no_execute) {
     graph_repaint_if_changed();
@@ -583,25 +628,31 @@ int run_typed_line() {
 int run_immediate_while_stepping() {
   // The interrupted statement's parse state, put back after the typed line.
   scan_line paused;
-  block_frame frame;
-  const run_position_frame position;
+  {
+    block_frame frame;
+    const run_position_frame position;
 
-  enter_outermost_blocks();  // a pending BREAK belongs to the paused loop
-  no_execute = blocks.skip_block = 0;
+    enter_outermost_blocks();  // a pending BREAK belongs to the paused loop
+    no_execute = blocks.skip_block = 0;
 
-  char typed[sizeof command_line];
-  std::memcpy(typed, command_line, sizeof typed);
-  typed[sizeof typed - 1] = 0;
-  point_scan_at(typed, typed + std::strlen(typed));
+    char typed[sizeof command_line];
+    std::memcpy(typed, command_line, sizeof typed);
+    typed[sizeof typed - 1] = 0;
+    point_scan_at(typed, typed + std::strlen(typed));
 
-  command_in_pause = 1;
-  int classified = classify_command_line();
-  if (classified == 1) run_typed_line();
-  command_in_pause = 0;
-  graph_repaint_if_changed();
-
+    command_in_pause = 1;
+    int classified = classify_command_line();
+    if (classified == 1) run_typed_line();
+    command_in_pause = 0;
+    graph_repaint_if_changed();
+  }
   paused.restore();
-  return 0;
+  if (!program_ended) return 0;
+  // The typed line ended the run: the line loop stands where END leaves it,
+  // not on the paused line again.
+  scan_pointer = line_end;
+  run_pos.program_offset = program_length;
+  return 1;
 }
 
 int run_loaded_program() {
@@ -650,9 +701,28 @@ int run_loaded_program() {
   return result;
 }
 
-int run_program() {
-  chain_pending = 0;
-  chain_keepdata = 0;
+namespace {
+
+// The CHAIN step of a run: the chained program's name, resolved in the
+// program folder, becomes the program to load next. 0, or the negative code
+// of error 107 when the name cannot be resolved (the run is then over).
+int follow_chain() {
+  std::string next_program = path_from_program_text(chain_file_name);
+  if (path_normalize_in_program_folder(next_program) < 0) {
+    chain_pending = 0;
+    frontend_port().run_finished();
+    restore_working_folder();
+    line_start = nullptr;
+    return report_error(err_unable_to_load_program);
+  }
+  source_file_path = next_program;
+  if (step_mode) print_text("\n----- Chaining to New Program -------\n");
+  return 0;
+}
+
+// Runs source_file_path and the programs it chains to; chain_pending set
+// on entry makes the first program a chained one.
+int run_program_sequence() {
   for (;;) {
     bool chaining = chain_pending != 0;
     reset_run_flags();
@@ -718,16 +788,7 @@ int run_program() {
     frontend_port().enable_control(IDC_KILL, true);
     run_loaded_program();
     if (chain_pending && !kill_requested) {
-      std::string next_program = path_from_program_text(chain_file_name);
-      if (path_normalize_in_program_folder(next_program) < 0) {
-        chain_pending = 0;
-        frontend_port().run_finished();
-        restore_working_folder();
-        line_start = nullptr;
-        return report_error(err_unable_to_load_program);
-      }
-      source_file_path = next_program;
-      if (step_mode) print_text("\n----- Chaining to New Program -------\n");
+      if (int failed = follow_chain(); failed < 0) return failed;
       continue;
     }
     if (step_mode) print_text("\n----- Program Terminated-------\n");
@@ -739,4 +800,31 @@ int run_program() {
     restore_working_folder();
     return 0;
   }
+}
+
+}  // namespace
+
+int run_program() {
+  chain_pending = 0;
+  chain_keepdata = 0;
+  return run_program_sequence();
+}
+
+int run_typed_chain() {
+  if (!chain_pending || kill_requested) {
+    chain_pending = 0;
+    return 0;
+  }
+  // No program runs at the prompt: the name is found as RUN finds a typed
+  // one, and its folder becomes the program folder of the chain.
+  std::string path = path_from_program_text(chain_file_name);
+  run_start_folder = path_current_directory();
+  if (path_normalize(path) < 0 || path_split(path, program_folder, program_file_name, PATH_BASE_WORKING) < 0) {
+    chain_pending = 0;
+    return -1;
+  }
+  source_file_path = path;
+  program_already_loaded = 0;
+  run_mode = RUN_MODE_RUN;
+  return run_program_sequence();
 }

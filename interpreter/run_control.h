@@ -45,14 +45,20 @@ extern int for_loops_running;
 union value_slot;
 
 // Reads one console line into buffer (size bytes, at least 2) without its
-// LF or CR LF. A line longer than size - 1 bytes is read to its end and
-// dropped: too_long is set and the buffer emptied, so its tail can never run
-// as a line of its own. Returns false at end of input.
+// LF or CR LF. A line of size - 1 bytes or more is read to its end and
+// dropped, so its tail can never run as a line of its own: too_long is set,
+// and the buffer keeps its first size - 1 bytes (count of them) for the
+// refusal's echo. Returns false at end of input.
 bool read_console_command(char* buffer, std::size_t size, std::size_t& count, bool& too_long);
 
 // The Run driver: loads (unless program_already_loaded), pre-scans and runs
 // source_file_path, following CHAIN. Returns 0 or a negative code.
 int run_program();
+// A CHAIN typed at the console prompt ended its line with chain_pending set:
+// runs the named program (found as RUN finds a typed name) and the programs
+// it chains to, as a CHAIN in a program does. 0 when no chain is pending,
+// else the run's result.
+int run_typed_chain();
 // One run of the pre-scanned program; the line loop's result.
 int run_loaded_program();
 void reset_run_flags();
@@ -60,7 +66,9 @@ void reset_run_flags();
 // or a negative code.
 int run_program_lines();
 // Copies the line at program_offset into buffer (at least 256 bytes) without
-// its line end. Returns 0 or the negative code of error 24.
+// its line end. Returns 0 or the negative code of error 24. An ending signal
+// (console mode) is handed over first, and a pending Kill ends the run there
+// (error 106, once).
 int fetch_program_line(std::uint32_t& length, char* buffer, std::uint32_t& next, std::uint32_t& start);
 // The offset behind the line at start (behind its LF, or the text's end).
 std::uint32_t line_end_offset(std::uint32_t start);
@@ -72,7 +80,8 @@ void enter_line_text(char* buffer, std::uint32_t length, std::uint32_t origin);
 bool while_open_in_if();
 int process_statement_line();
 int process_statements();
-// One statement: 0, 1 (the statement took the rest of the line) or negative.
+// One statement: 0, 1 (the statement took the rest of the line, or a line
+// typed at its pause ended the run) or negative.
 int process_statement();
 // Runs one line of text given by the caller; failure is the quiet error 6.
 int execute_statement_text(const char* text);
@@ -91,5 +100,6 @@ extern std::uint32_t typed_line_offset;
 // program text a typed GOSUB or GOTO reached).
 bool statement_is_typed();
 // A line typed while stepping (in command_line), with the interrupted
-// statement's parse state kept.
+// statement's parse state kept. 0, or 1 when the line ended the run (END,
+// CHAIN or Kill): the run position is then left at the text's end.
 int run_immediate_while_stepping();

@@ -338,6 +338,42 @@ TEST_F(MainWindowTest, RunStepDuringAMessageBoxKeepsTheCommandBoxShut) {
   expect_idle();
 }
 
+// A line typed in the command box at a STOP pause that ends the run: END
+// typed, and Kill while a typed INPUT waits. The paused statement does not
+// run, Kill is reported once, and the window comes back idle.
+TEST_F(MainWindowTest, LineTypedAtAPauseThatEndsTheRun) {
+  use_program("gui_pause_end.bas", "print \"A\"\nstop\nprint 70 + 7\nend\n");
+  const struct {
+    const char* typed;
+    bool kill;
+  } cases[] = {{"end", false}, {"input a", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    type_line("cls");
+    int stage = 0;
+    when([&] { return host_stepping() && edit(IDC_COMMAND)->isEnabled(); }, [&] {
+      stage = 1;
+      type_line(c.typed);
+      if (c.kill) {
+        when([] { return host_input_waiting(); }, [&] {
+          stage = 2;
+          QTest::mouseClick(button(IDC_KILL), Qt::LeftButton);
+        });
+      }
+    });
+    button(IDC_RUN)->click();
+    EXPECT_EQ(stage, c.kill ? 2 : 1);
+    const std::string text = output();
+    EXPECT_EQ(text.find("77"), std::string::npos) << text;
+    std::size_t kills = 0;
+    for (std::size_t at = 0; (at = text.find("User interrupted program", at)) != std::string::npos; ++at) ++kills;
+    EXPECT_EQ(kills, c.kill ? 1u : 0u) << text;
+    EXPECT_FALSE(host_is_busy());
+    EXPECT_FALSE(host_stepping());
+    expect_idle();
+  }
+}
+
 TEST_F(MainWindowTest, ExitSavesTheSettingsAndClosesTheWindow) {
   edit(IDC_WORKING_DIR)->setText(QString::fromStdString(test_folder));
   edit(IDC_WORKING_DIR)->setFocus();

@@ -2,9 +2,11 @@
 // Kill, and the enabling of the Step button.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <string>
 
+#include "platform/console.h"
 #include "run_test_support.h"
 #include "tests/support/test_files.h"
 
@@ -72,6 +74,28 @@ TEST_F(RunControlTest, RunLeavesNoLineOfItsOwnForLaterReports) {
   EXPECT_TRUE(reported_code(err_invalid_statement));
   EXPECT_EQ(port.output.find("x = 2"), std::string::npos) << port.output;
   EXPECT_EQ(port.output.find('*'), std::string::npos) << port.output;
+}
+
+// An ending signal in console mode is handed over on every pass of the line
+// loop, also on passes that run no statement (blank lines here).
+int faults_handed_over = 0;
+void count_fault(console_fault) { ++faults_handed_over; }
+
+TEST_F(RunControlTest, RunPassWithoutStatementHandsOverAnEndingSignal) {
+  load_text("\r\n\r\n\r\n");
+  // The test process's own signal handling is put back afterwards.
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+  struct sigaction saved[4] = {};
+  for (int i = 0; i < 4; ++i) sigaction(signals[i], nullptr, &saved[i]);
+  console_catch_faults(count_fault);
+  faults_handed_over = 0;
+  console_interrupt_flag = SIGTERM;
+  run_pos.program_offset = 0;
+  run_program_lines();
+  console_interrupt_flag = 0;
+  console_catch_faults(nullptr);
+  for (int i = 0; i < 4; ++i) sigaction(signals[i], &saved[i], nullptr);
+  EXPECT_GE(faults_handed_over, 1);
 }
 
 }  // namespace

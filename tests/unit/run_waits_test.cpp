@@ -119,6 +119,52 @@ TEST_F(RunWaitsTest, ListAtAPauseInsideAFunctionBodyShowsTheProgramAlone) {
   std::remove(path.c_str());
 }
 
+// One Kill while a line typed at a pause waits (INPUT, DELAY) is taken once:
+// one report, and the run ends without running the paused statement. At a
+// pause inside a GOSUB-form function's body the failed call adds its own
+// report once.
+TEST_F(RunWaitsTest, KillDuringALineTypedAtAPauseIsReportedOnce) {
+  const std::string path = testing::TempDir() + "kill_typed_at_pause.bas";
+  struct Case {
+    const char* program;
+    const char* typed;
+    int call_failures;
+  };
+  const Case cases[] = {
+      {"STOP\r\nPRINT 70 + 7\r\n", "input a", 0},
+      {"STOP\r\nPRINT 70 + 7\r\n", "delay 10000", 0},
+      {"DEF f(x) = GOSUB 100\r\ny = f(1)\r\nPRINT 80 + 8\r\nEND\r\n"
+       "100 STOP\r\nPRINT 70 + 7\r\nRETURN 1\r\n",
+       "input a", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " / " + c.typed);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.program;
+    port.output.clear();
+    port.waits = 0;
+    port.on_wait = [&](int wait) {
+      if (wait == 1) {
+        EXPECT_TRUE(host_queue_stepping_command(c.typed));
+      } else if (wait == 3) {
+        host_request_kill();
+      }
+    };
+    host_run_program_file(path, false);
+    EXPECT_EQ(port.waits, 3);
+    std::size_t kills = 0, call_failures = 0;
+    for (std::size_t at = 0; (at = port.output.find("User interrupted program", at)) != std::string::npos; ++at) ++kills;
+    for (std::size_t at = 0; (at = port.output.find("Error Return from User-Defined", at)) != std::string::npos; ++at)
+      ++call_failures;
+    EXPECT_EQ(kills, 1u) << port.output;
+    EXPECT_EQ(call_failures, static_cast<std::size_t>(c.call_failures)) << port.output;
+    EXPECT_EQ(port.output.find("77"), std::string::npos) << port.output;  // the paused statement
+    EXPECT_EQ(port.output.find("88"), std::string::npos) << port.output;  // behind the call
+    EXPECT_FALSE(host_is_busy());
+    EXPECT_FALSE(host_stepping());
+  }
+  std::remove(path.c_str());
+}
+
 TEST_F(RunWaitsTest, StepDuringInputWaitTurnsSteppingOn) {
   port.on_wait = [](int wait) {
     if (wait == 1) host_request_step();

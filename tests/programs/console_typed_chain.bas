@@ -1,0 +1,3 @@
+v = 3
+stop
+print "paused statement"

@@ -1,0 +1,3 @@
+stop
+print "paused statement"
+print "next statement"
