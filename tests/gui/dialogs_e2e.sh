@@ -9,23 +9,9 @@
 #   dialogs_e2e.sh TOVARELLE
 set -u
 tovarelle=$1
-for tool in xvfb-run xdotool openbox xprop xwininfo; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 77
-  fi
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config/tovarelle"
-cat >"$work/config/tovarelle/settings" <<SETTINGS
-ScreenSize=n:1
-WorkPath=s:$work
-CreateLogFile=n:1
-LogFilePath=s:$work
-LogFileName=s:run.log
-SETTINGS
-export XDG_CONFIG_HOME="$work/config" HOME="$work" TOV_E2E_WORK="$work"
+. "$(dirname "$0")/e2e_setup.sh"
+e2e_require xvfb-run xdotool openbox xprop xwininfo
+e2e_work_folder 1
 printf 'GRAPH\nPLOT x=0, y=0\nPLOT x=1, y=1\nPRINT "drawn"\n' >"$work/g.bas"
 
 cat >"$work/inner.sh" <<'INNER'

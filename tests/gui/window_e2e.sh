@@ -14,24 +14,12 @@
 set -u
 tovarelle=$1
 artefacts=$2
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/e2e_setup.sh"
+e2e_require xvfb-run xdotool
 mkdir -p "$artefacts"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config/tovarelle" "$work/sub"
-cat >"$work/config/tovarelle/settings" <<SETTINGS
-ScreenSize=n:2
-WorkPath=s:$work
-CreateLogFile=n:1
-LogFilePath=s:$work
-LogFileName=s:run.log
-SETTINGS
-export XDG_CONFIG_HOME="$work/config" HOME="$work" TOV_E2E_WORK="$work" TOV_E2E_ARTEFACTS="$artefacts"
+e2e_work_folder 2
+mkdir -p "$work/sub"
+export TOV_E2E_ARTEFACTS="$artefacts"
 cat >"$work/start.bas" <<BAS
 open "output", 1, "started.txt"
 print #1, "autorun"

@@ -12,23 +12,9 @@
 #   window_focus_e2e.sh TOVARELLE
 set -u
 tovarelle=$1
-for tool in xvfb-run xdotool openbox; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 77
-  fi
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config/tovarelle"
-cat >"$work/config/tovarelle/settings" <<SETTINGS
-ScreenSize=n:2
-WorkPath=s:$work
-CreateLogFile=n:1
-LogFilePath=s:$work
-LogFileName=s:run.log
-SETTINGS
-export XDG_CONFIG_HOME="$work/config" HOME="$work" TOV_E2E_WORK="$work"
+. "$(dirname "$0")/e2e_setup.sh"
+e2e_require xvfb-run xdotool openbox
+e2e_work_folder 2
 cat >"$work/stop.bas" <<'BAS'
 print "before the stop"
 stop
