@@ -258,6 +258,45 @@ bool finite_all(std::initializer_list<double> values) {
   return true;
 }
 
+// An arc far larger than the z box, in a path group: its part in the box
+// joined to the group's figure as an arc of a normal size is (from the
+// figure's point to the arc's start, on from its end), running from p
+// counter-clockwise to q, or back when reverse. start and the n steps: the
+// outline of its chord's part in the box.
+void join_huge_arc(DrawDevice& dev, graph_point p, graph_point q, graph_point start,
+                   const ellipse_outline_step* steps, int n, bool reverse) {
+  graph_point first;
+  ellipse_outline_step path[huge_arc_path_capacity];
+  const int m = shape_huge_arc_path(render.zbox, p, q, start, steps, n, first, path);
+  const graph_point from = reverse ? q : p, to = reverse ? p : q;
+  view_path_line_to(dev, from.x, from.y);
+  // The points the steps end at, first included.
+  graph_point at[huge_arc_path_capacity + 1];
+  at[0] = first;
+  for (int i = 0; i < m; ++i) at[i + 1] = path[i].bezier ? path[i].p[2] : path[i].p[0];
+  graph_point run[huge_arc_path_capacity + 1];
+  int count = 0;
+  run[count++] = reverse ? at[m] : at[0];
+  for (int k = 0; k < m; ++k) {
+    const int i = reverse ? m - 1 - k : k;
+    const ellipse_outline_step& step = path[i];
+    const graph_point end = reverse ? at[i] : at[i + 1];
+    if (!step.bezier) {
+      run[count++] = end;
+      continue;
+    }
+    if (count > 1) view_polyline_to_device(dev, run, count, 1);
+    const graph_point piece[4] = {run[count - 1], reverse ? step.p[1] : step.p[0], reverse ? step.p[0] : step.p[1],
+                                  end};
+    view_bezier_to_device(dev, piece, 1);
+    run[0] = end;
+    count = 1;
+  }
+  view_polyline_to_device(dev, run, count, 1);
+  render.path_current_x = to.x;
+  render.path_current_y = to.y;
+}
+
 // A figure far larger than the z box: the outline of its part in the box,
 // closed where it began, filled as the record says; an arc strokes only the
 // curved steps of its chord's outline. start and end are the turned start
@@ -269,13 +308,19 @@ bool draw_huge_ellipse(DrawDevice& dev, const shape_record& r, double cx, double
                        double c, graph_point start_point, graph_point end_point) {
   // The figure runs counter-clockwise from p to q, turning by sweep.
   const bool reverse = r.direction == 1;
+  const graph_point p = reverse ? end_point : start_point, q = reverse ? start_point : end_point;
+  // An arc in a path group carries the group's figure from its start to its
+  // end, as every arc does there.
+  const bool group_arc = r.kind == SW_ARC && render.path_active;
   double sweep = shape_two_pi;
   if (r.kind != SW_ELLIPSE) {
     sweep = reverse ? r.startangle - r.endangle : r.endangle - r.startangle;
     if (reverse ? sweep <= 0 : sweep < 0) sweep += shape_two_pi;
-    if (!(sweep > 0)) return true;  // equal angles forwards: an empty arc
+    if (!(sweep > 0)) {  // equal angles forwards: an empty arc
+      if (group_arc) join_huge_arc(dev, p, q, {}, nullptr, 0, reverse);
+      return true;
+    }
   }
-  const graph_point p = reverse ? end_point : start_point, q = reverse ? start_point : end_point;
   const graph_point centre{cx, cy};
   ellipse_cut cuts[2];
   int cut_count = 0;
@@ -287,7 +332,10 @@ bool draw_huge_ellipse(DrawDevice& dev, const shape_record& r, double cx, double
     if (against == 1) return false;
   } else if (r.kind != SW_ELLIPSE && sweep < shape_two_pi) {
     if (p == q) {
-      if (sweep < shape_pi) return true;  // too short to tell its ends apart
+      if (sweep < shape_pi) {  // too short to tell its ends apart
+        if (group_arc) join_huge_arc(dev, p, q, {}, nullptr, 0, reverse);
+        return true;
+      }
     } else if (r.kind == SW_PIE) {
       cuts[cut_count++] = {centre, p};
       cuts[cut_count++] = {q, centre};
@@ -298,6 +346,10 @@ bool draw_huge_ellipse(DrawDevice& dev, const shape_record& r, double cx, double
   graph_point start;
   ellipse_outline_step steps[ellipse_outline_capacity];
   const int n = shape_huge_ellipse_outline(cx, cy, a, b, s, c, render.zbox, cuts, cut_count, start, steps);
+  if (group_arc) {
+    join_huge_arc(dev, p, q, start, steps, n, reverse);
+    return true;
+  }
   if (n == 0) return true;  // it holds no part of the box
   const bool arc = r.kind == SW_ARC;
   const bool own = begin_own_path(dev);
