@@ -396,6 +396,62 @@ struct path_builder {
   }
 };
 
+// The point of the outline (start, n steps) nearest to x: its step, how far
+// along it (the Bezier's parameter, or the line's fraction) and the point.
+struct nearest_point {
+  int step = 0;
+  double t = 0;
+  graph_point point{};
+};
+
+nearest_point nearest_on_outline(graph_point start, const ellipse_outline_step* steps, int n, graph_point x) {
+  nearest_point best;
+  double best_d2 = -1;
+  graph_point from = start;
+  auto consider = [&](int i, double t, graph_point at) {
+    const double dx = at.x - x.x, dy = at.y - x.y, d2 = dx * dx + dy * dy;
+    if (best_d2 < 0 || d2 < best_d2) {
+      best_d2 = d2;
+      best = {i, t, at};
+    }
+  };
+  for (int i = 0; i < n; ++i) {
+    const ellipse_outline_step& st = steps[i];
+    if (st.bezier) {
+      const graph_point p[4] = {from, st.p[0], st.p[1], st.p[2]};
+      auto at = [&](double t) {
+        const double u = 1 - t, w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+        return graph_point{w0 * p[0].x + w1 * p[1].x + w2 * p[2].x + w3 * p[3].x,
+                           w0 * p[0].y + w1 * p[1].y + w2 * p[2].y + w3 * p[3].y};
+      };
+      auto d2_at = [&](double t) {
+        const graph_point q = at(t);
+        return (q.x - x.x) * (q.x - x.x) + (q.y - x.y) * (q.y - x.y);
+      };
+      // Samples, then the nearest one narrowed down between its neighbours.
+      constexpr int samples = 64;
+      int k_best = 0;
+      for (int k = 1; k <= samples; ++k)
+        if (d2_at(static_cast<double>(k) / samples) < d2_at(static_cast<double>(k_best) / samples)) k_best = k;
+      double lo = std::max(0.0, (k_best - 1.0) / samples), hi = std::min(1.0, (k_best + 1.0) / samples);
+      for (int step = 0; step < 60; ++step) {
+        const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (d2_at(m1) < d2_at(m2)) hi = m2;
+        else lo = m1;
+      }
+      const double t = (lo + hi) / 2;
+      consider(i, t, at(t));
+      from = st.p[2];
+    } else {
+      const double ex = st.p[0].x - from.x, ey = st.p[0].y - from.y, len2 = ex * ex + ey * ey;
+      const double t = len2 > 0 ? std::clamp(((x.x - from.x) * ex + (x.y - from.y) * ey) / len2, 0.0, 1.0) : 0.0;
+      consider(i, t, {from.x + t * ex, from.y + t * ey});
+      from = st.p[0];
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 int shape_huge_arc_path(const view_box& zbox, graph_point p, graph_point q, graph_point outline_start,
@@ -421,8 +477,36 @@ int shape_huge_arc_path(const view_box& zbox, graph_point p, graph_point q, grap
     // where that line ends, reached along the box's edges and left the same
     // way.
     b.clipped(zbox, p, q);
-    if (n > 0) {
-      const graph_point join = b.last;
+    const graph_point join = b.last;
+    if (n > 0 && border_position(zbox, join) < 0) {
+      // The chord's line ends inside the box: at q, on the curve (a whole
+      // turn, or rounding): the outline is hung on at its point nearest q.
+      const nearest_point at = nearest_on_outline(outline_start, steps, n, join);
+      const ellipse_outline_step& cut = steps[at.step];
+      ellipse_outline_step before = cut, after = cut;
+      graph_point middle = cut.p[0];
+      if (cut.bezier) {
+        const graph_point p0 = end_of(at.step - 1);
+        const double t = at.t;
+        auto mix = [t](graph_point u, graph_point v) { return graph_point{u.x + t * (v.x - u.x), u.y + t * (v.y - u.y)}; };
+        const graph_point a1 = mix(p0, cut.p[0]), m12 = mix(cut.p[0], cut.p[1]), b2 = mix(cut.p[1], cut.p[2]);
+        const graph_point a2 = mix(a1, m12), b1 = mix(m12, b2);
+        middle = mix(a2, b1);
+        before.p[0] = a1;
+        before.p[1] = a2;
+        before.p[2] = middle;
+        after.p[0] = b1;
+        after.p[1] = b2;
+      } else {
+        middle = at.point;
+        before.p[0] = middle;
+      }
+      b.line(middle);
+      b.step(after);
+      for (int k = 1; k < n; ++k) b.step(steps[(at.step + k) % n]);
+      b.step(before);
+      b.line(join);
+    } else if (n > 0) {
       graph_point corners[4];
       const int count = b.along_edges(zbox, outline_start, corners);
       for (int i = 0; i < n; ++i) b.step(steps[i]);

@@ -64,8 +64,10 @@ int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double 
 // no part of the box), it writes to *path_start and path the outline without
 // its straight side: the chord's line from p to that side's end, the
 // outline round to the side's start, the chord's line on to q, each clipped
-// to the box as a line is. Without such a side the outline is joined on from
-// the clipped chord along the box's edges, and the same way back. All
+// to the box as a line is. Without such a side the outline is hung on where
+// the clipped chord ends: reached along the box's edges when that lies on
+// them, else (q inside the box, as for a whole turn) at the outline's point
+// nearest it, and left the same way. All
 // points lie in the box or on its edges, except Bezier controls. Returns
 // the number of steps (at most huge_arc_path_capacity).
 constexpr int huge_arc_path_capacity = ellipse_outline_capacity + 24;
