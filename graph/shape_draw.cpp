@@ -258,24 +258,108 @@ bool finite_all(std::initializer_list<double> values) {
   return true;
 }
 
+// The figure of an ellipse far larger than the z box (see draw_huge_ellipse).
+struct huge_figure {
+  double cx, cy, a, b, s, c;
+};
+
+// A figure far larger than the z box drawn as the figures of a normal size
+// are: from its start (joined to a group's open figure) along its arc's part
+// in the box, then for a chord or pie its straight sides back to the start.
+// The arc runs counter-clockwise from p to q, turning by sweep (0 or less:
+// empty), drawn from q back when reverse; it is the curved part of its
+// chord's outline in the box, taken without the chord. Unlike that outline,
+// this path is continuous from start to end whatever the arc holds, and the
+// sides are clipped as lines are, so it serves a pie of more than half a
+// turn, which is not convex, and a path group, whose figure goes on from
+// the end. The figure's own path is outlined or filled as the record says.
+void draw_huge_joined(DrawDevice& dev, const shape_record& r, const huge_figure& f, graph_point p, graph_point q,
+                      double sweep, bool reverse) {
+  graph_point start{};
+  ellipse_outline_step steps[ellipse_outline_capacity];
+  int n = 0;
+  if (sweep > 0 && !(p == q && sweep < shape_pi)) {  // else too short to tell its ends apart
+    const ellipse_cut chord{q, p};
+    const int cut_count = p == q || !(sweep < shape_two_pi) ? 0 : 1;
+    n = shape_huge_ellipse_outline(f.cx, f.cy, f.a, f.b, f.s, f.c, render.zbox, &chord, cut_count, start, steps);
+  }
+  graph_point first;
+  ellipse_outline_step path[huge_arc_path_capacity];
+  const int m = shape_huge_arc_path(render.zbox, p, q, start, steps, n, first, path);
+  const graph_point from = reverse ? q : p, to = reverse ? p : q;
+  const bool own = begin_own_path(dev);
+  view_path_line_to(dev, from.x, from.y);
+  // The points the steps end at, first included.
+  graph_point at[huge_arc_path_capacity + 1];
+  at[0] = first;
+  for (int i = 0; i < m; ++i) at[i + 1] = path[i].bezier ? path[i].p[2] : path[i].p[0];
+  graph_point run[huge_arc_path_capacity + 1 + 8];
+  int count = 0;
+  run[count++] = reverse ? at[m] : at[0];
+  for (int k = 0; k < m; ++k) {
+    const int i = reverse ? m - 1 - k : k;
+    const ellipse_outline_step& step = path[i];
+    const graph_point end = reverse ? at[i] : at[i + 1];
+    if (!step.bezier) {
+      run[count++] = end;
+      continue;
+    }
+    if (count > 1) view_polyline_to_device(dev, run, count, 1);
+    const graph_point piece[4] = {run[count - 1], reverse ? step.p[1] : step.p[0], reverse ? step.p[0] : step.p[1],
+                                  end};
+    view_bezier_to_device(dev, piece, 1);
+    run[0] = end;
+    count = 1;
+  }
+  auto add_clipped = [&](graph_point x, graph_point y) {
+    graph_point clipped[4];
+    view_clip_segment(x.x, x.y, y.x, y.y, clipped);
+    for (const graph_point& point : clipped) run[count++] = point;
+  };
+  if (r.kind == SW_CHORD) {
+    add_clipped(to, from);
+  } else if (r.kind == SW_PIE) {
+    add_clipped(to, {f.cx, f.cy});
+    add_clipped({f.cx, f.cy}, from);
+  }
+  view_polyline_to_device(dev, run, view_remove_redundant_points(run, count), 1);
+  const bool arc = r.kind == SW_ARC;
+  if (render.path_active) {
+    render.path_current_x = arc ? to.x : from.x;
+    render.path_current_y = arc ? to.y : from.y;
+  }
+  if (own) finish_own_path(dev, r, arc);
+}
+
 // A figure far larger than the z box: the outline of its part in the box,
 // closed where it began, filled as the record says; an arc strokes only the
 // curved steps of its chord's outline. start and end are the turned start
 // and end points. A pie of more than half a turn is not convex: when the box
 // lies wholly beside or wholly in the wedge it leaves out, it is the whole
-// ellipse or nothing there; else (a side crosses the view) it returns false
-// and the angle events draw it.
+// ellipse or nothing there; else (a side crosses the view) it is drawn
+// joined (draw_huge_joined). So is every figure in a path group, whose
+// figure it carries from the figure's start to its end as a figure of a
+// normal size does (nothing when it lies wholly beyond a side of the box,
+// as there).
 bool draw_huge_ellipse(DrawDevice& dev, const shape_record& r, double cx, double cy, double a, double b, double s,
                        double c, graph_point start_point, graph_point end_point) {
   // The figure runs counter-clockwise from p to q, turning by sweep.
   const bool reverse = r.direction == 1;
+  const graph_point p = reverse ? end_point : start_point, q = reverse ? start_point : end_point;
+  const huge_figure figure{cx, cy, a, b, s, c};
   double sweep = shape_two_pi;
   if (r.kind != SW_ELLIPSE) {
     sweep = reverse ? r.startangle - r.endangle : r.endangle - r.startangle;
     if (reverse ? sweep <= 0 : sweep < 0) sweep += shape_two_pi;
-    if (!(sweep > 0)) return true;  // equal angles forwards: an empty arc
   }
-  const graph_point p = reverse ? end_point : start_point, q = reverse ? start_point : end_point;
+  if (render.path_active) {
+    const view_box& z = render.zbox;
+    const double reach = a > b ? a : b;
+    if (!(z.x_max < cx - reach || cx + reach < z.x_min || z.y_max < cy - reach || cy + reach < z.y_min))
+      draw_huge_joined(dev, r, figure, p, q, sweep, reverse);
+    return true;
+  }
+  if (!(sweep > 0)) return true;  // equal angles forwards: an empty arc
   const graph_point centre{cx, cy};
   ellipse_cut cuts[2];
   int cut_count = 0;
@@ -284,7 +368,10 @@ bool draw_huge_ellipse(DrawDevice& dev, const shape_record& r, double cx, double
     if (p == q || p == centre || q == centre) return false;
     const int against = shape_box_against_cuts(render.zbox, left_out, 2);
     if (against == 2) return true;  // the view lies in the wedge left out
-    if (against == 1) return false;
+    if (against == 1) {
+      draw_huge_joined(dev, r, figure, p, q, sweep, reverse);
+      return true;
+    }
   } else if (r.kind != SW_ELLIPSE && sweep < shape_two_pi) {
     if (p == q) {
       if (sweep < shape_pi) return true;  // too short to tell its ends apart
@@ -301,7 +388,7 @@ bool draw_huge_ellipse(DrawDevice& dev, const shape_record& r, double cx, double
   if (n == 0) return true;  // it holds no part of the box
   const bool arc = r.kind == SW_ARC;
   const bool own = begin_own_path(dev);
-  if (!arc) view_path_line_to(dev, start.x, start.y);  // joins a group's open figure
+  if (!arc) view_path_line_to(dev, start.x, start.y);  // where closing the figure returns
   graph_point run[ellipse_outline_capacity + 1];
   int count = 0;
   run[count++] = start;

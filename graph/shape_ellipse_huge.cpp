@@ -132,6 +132,7 @@ int arc_pieces(const figure& fig, graph_point x, graph_point y, ellipse_outline_
     const real c0 = -2 * std::sin(t0 / 2) * std::sin(t0 / 2), c1 = -2 * std::sin(t1 / 2) * std::sin(t1 / 2);
     ellipse_outline_step& st = steps[i];
     st.bezier = 1;
+    st.cut = -1;
     st.p[0] = at(c0 - k * s0, s0 + k * (c0 + 1));
     st.p[1] = at(c1 + k * s1, s1 - k * (c1 + 1));
     st.p[2] = i + 1 == pieces ? y : at(c1, s1);
@@ -156,22 +157,29 @@ int side_of(graph_point p, graph_point q, graph_point v) {
   return e > 0 ? 1 : e < 0 ? -1 : 0;
 }
 
-// A convex polygon, counter-clockwise: the box, cut.
+// A convex polygon, counter-clockwise: the box, cut. cut[k]: the cut whose
+// line side k (from v[k] to v[k + 1]) runs along, -1 for the box's edge.
 struct region {
   graph_point v[8];
+  int cut[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
   int n = 0;
 };
 
 // Keeps the part of r on the left of the cut (Sutherland and Hodgman, with
 // exact sides). A box side meets the cut's line where the exact line says;
 // a side made by the other cut meets it at the point the two cuts share.
-void cut_region(region& r, const ellipse_cut& cut, graph_point shared) {
+void cut_region(region& r, const ellipse_cut& cut, int index, graph_point shared) {
   region out;
   for (int i = 0; i < r.n; ++i) {
     const graph_point p = r.v[i], q = r.v[(i + 1) % r.n];
     const bool in_p = side_of(cut.from, cut.to, p) >= 0, in_q = side_of(cut.from, cut.to, q) >= 0;
-    if (in_p && out.n < 8) out.v[out.n++] = p;
+    if (in_p && out.n < 8) {
+      out.cut[out.n] = r.cut[i];
+      out.v[out.n++] = p;
+    }
     if (in_p == in_q || out.n >= 8) continue;
+    // Leaving, the region goes on along the cut; entering, along the side.
+    out.cut[out.n] = in_p ? index : r.cut[i];
     graph_point x = shared;
     if (p.x == q.x && cut.from.x != cut.to.x) {
       x = {p.x, line_x_at(cut.from.y, cut.from.x, cut.to.y, cut.to.x, p.x)};
@@ -184,8 +192,14 @@ void cut_region(region& r, const ellipse_cut& cut, graph_point shared) {
   }
   // Repeated points (a cut through a corner) make sides of no length.
   region kept;
-  for (int i = 0; i < out.n; ++i)
-    if (kept.n == 0 || !(out.v[i] == kept.v[kept.n - 1])) kept.v[kept.n++] = out.v[i];
+  for (int i = 0; i < out.n; ++i) {
+    if (kept.n > 0 && out.v[i] == kept.v[kept.n - 1]) {
+      kept.cut[kept.n - 1] = out.cut[i];
+      continue;
+    }
+    kept.cut[kept.n] = out.cut[i];
+    kept.v[kept.n++] = out.v[i];
+  }
   while (kept.n > 1 && kept.v[kept.n - 1] == kept.v[0]) --kept.n;
   r = kept;
 }
@@ -200,7 +214,7 @@ region cut_box(const view_box& zbox, const ellipse_cut* cuts, int cut_count) {
   box.v[3] = {zbox.x_min, zbox.y_max};
   graph_point shared = cut_count > 0 ? cuts[0].from : graph_point{};  // met only by sides of the other cut
   if (cut_count >= 2) shared = cuts[0].from == cuts[1].from || cuts[0].from == cuts[1].to ? cuts[0].from : cuts[0].to;
-  for (int i = 0; i < cut_count && i < 2; ++i) cut_region(box, cuts[i], shared);
+  for (int i = 0; i < cut_count && i < 2; ++i) cut_region(box, cuts[i], i, shared);
   return box;
 }
 
@@ -235,6 +249,7 @@ int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double 
   const int m = box.n;
   if (m < 3) return 0;  // the cuts leave no part of the box
   const graph_point* corner = box.v;
+  const int* side_cut = box.cut;
   bool in[8];
   for (int k = 0; k < m; ++k) in[k] = fig.at(corner[k]).g > 0;
 
@@ -288,7 +303,7 @@ int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double 
   if (n == 0) {
     if (!in[0]) return 0;  // the region lies wholly outside (the ellipse cannot lie within the box)
     start = corner[0];
-    for (int k = 1; k <= m; ++k) steps[count++] = {0, {corner[k % m], {}, {}}};
+    for (int k = 1; k <= m; ++k) steps[count++] = {0, {corner[k % m], {}, {}}, side_cut[k - 1]};
     return count;
   }
   int first = 0;
@@ -305,12 +320,200 @@ int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double 
     if (exit.side != side || exit.along < entry.along) {
       do {
         side = (side + 1) % m;
-        if (count < ellipse_outline_capacity) steps[count++] = {0, {corner[side], {}, {}}};
+        if (count < ellipse_outline_capacity) steps[count++] = {0, {corner[side], {}, {}}, side_cut[(side + m - 1) % m]};
       } while (side != exit.side);
     }
-    if (count < ellipse_outline_capacity) steps[count++] = {0, {exit.at, {}, {}}};
+    if (count < ellipse_outline_capacity) steps[count++] = {0, {exit.at, {}, {}}, side_cut[exit.side]};
     // Along the ellipse from the exit to the next entry.
     count += arc_pieces(fig, exit.at, next.at, steps + count, ellipse_outline_capacity - count);
   }
   return count;
+}
+
+namespace {
+
+// Where p lies along the box's edges, counter-clockwise from the bottom left
+// corner (side index plus the fraction along it, 0 to 4), or -1 off them.
+double border_position(const view_box& b, graph_point p) {
+  const double w = b.x_max - b.x_min, h = b.y_max - b.y_min;
+  if (!(p.x >= b.x_min && p.x <= b.x_max && p.y >= b.y_min && p.y <= b.y_max)) return -1;
+  if (p.y == b.y_min && p.x < b.x_max) return (p.x - b.x_min) / w;
+  if (p.x == b.x_max && p.y < b.y_max) return 1 + (p.y - b.y_min) / h;
+  if (p.y == b.y_max && p.x > b.x_min) return 2 + (b.x_max - p.x) / w;
+  if (p.x == b.x_min && p.y > b.y_min) return 3 + (b.y_max - p.y) / h;
+  return -1;
+}
+
+// Builds a path of steps (lines and Beziers) from a first point.
+struct path_builder {
+  ellipse_outline_step* out;
+  int n = 0;
+  graph_point last{};
+  bool started = false;
+  graph_point first{};
+
+  void line(graph_point x) {
+    if (!started) {
+      first = last = x;
+      started = true;
+      return;
+    }
+    if (x == last || n >= huge_arc_path_capacity) return;
+    out[n++] = {0, {x, {}, {}}, -1};
+    last = x;
+  }
+  void step(const ellipse_outline_step& st) {
+    if (!st.bezier) {
+      line(st.p[0]);
+      return;
+    }
+    if (n >= huge_arc_path_capacity) return;
+    out[n++] = st;
+    last = st.p[2];
+  }
+  // The segment from a to b as clipping draws it: its part in the box, its
+  // ends outside joined to the box's corners nearest them.
+  void clipped(const view_box& b, graph_point from, graph_point to) {
+    graph_point q[4];
+    clip_segment(b, from.x, from.y, to.x, to.y, q);
+    const int kept = view_remove_redundant_points(q, 4);
+    for (int i = 0; i < kept; ++i) line(q[i]);
+  }
+  // From the last point to `to` along the box's edges (both on them),
+  // counter-clockwise; the corners passed are written to corners.
+  int along_edges(const view_box& b, graph_point to, graph_point corners[4]) {
+    const double from_at = border_position(b, last), to_at = border_position(b, to);
+    int count = 0;
+    if (from_at >= 0 && to_at >= 0) {
+      const graph_point corner[4] = {{b.x_min, b.y_min}, {b.x_max, b.y_min}, {b.x_max, b.y_max}, {b.x_min, b.y_max}};
+      int k = static_cast<int>(std::floor(from_at)) + 1;
+      const double end = to_at >= from_at ? to_at : to_at + 4;
+      for (; k < end && count < 4; ++k) corners[count++] = corner[k % 4];
+      for (int i = 0; i < count; ++i) line(corners[i]);
+    }
+    line(to);  // off the edges (rounding only): straight
+    return count;
+  }
+};
+
+// The point of the outline (start, n steps) nearest to x: its step, how far
+// along it (the Bezier's parameter, or the line's fraction) and the point.
+struct nearest_point {
+  int step = 0;
+  double t = 0;
+  graph_point point{};
+};
+
+nearest_point nearest_on_outline(graph_point start, const ellipse_outline_step* steps, int n, graph_point x) {
+  nearest_point best;
+  double best_d2 = -1;
+  graph_point from = start;
+  auto consider = [&](int i, double t, graph_point at) {
+    const double dx = at.x - x.x, dy = at.y - x.y, d2 = dx * dx + dy * dy;
+    if (best_d2 < 0 || d2 < best_d2) {
+      best_d2 = d2;
+      best = {i, t, at};
+    }
+  };
+  for (int i = 0; i < n; ++i) {
+    const ellipse_outline_step& st = steps[i];
+    if (st.bezier) {
+      const graph_point p[4] = {from, st.p[0], st.p[1], st.p[2]};
+      auto at = [&](double t) {
+        const double u = 1 - t, w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+        return graph_point{w0 * p[0].x + w1 * p[1].x + w2 * p[2].x + w3 * p[3].x,
+                           w0 * p[0].y + w1 * p[1].y + w2 * p[2].y + w3 * p[3].y};
+      };
+      auto d2_at = [&](double t) {
+        const graph_point q = at(t);
+        return (q.x - x.x) * (q.x - x.x) + (q.y - x.y) * (q.y - x.y);
+      };
+      // Samples, then the nearest one narrowed down between its neighbours.
+      constexpr int samples = 64;
+      int k_best = 0;
+      for (int k = 1; k <= samples; ++k)
+        if (d2_at(static_cast<double>(k) / samples) < d2_at(static_cast<double>(k_best) / samples)) k_best = k;
+      double lo = std::max(0.0, (k_best - 1.0) / samples), hi = std::min(1.0, (k_best + 1.0) / samples);
+      for (int step = 0; step < 60; ++step) {
+        const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (d2_at(m1) < d2_at(m2)) hi = m2;
+        else lo = m1;
+      }
+      const double t = (lo + hi) / 2;
+      consider(i, t, at(t));
+      from = st.p[2];
+    } else {
+      const double ex = st.p[0].x - from.x, ey = st.p[0].y - from.y, len2 = ex * ex + ey * ey;
+      const double t = len2 > 0 ? std::clamp(((x.x - from.x) * ex + (x.y - from.y) * ey) / len2, 0.0, 1.0) : 0.0;
+      consider(i, t, {from.x + t * ex, from.y + t * ey});
+      from = st.p[0];
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+int shape_huge_arc_path(const view_box& zbox, graph_point p, graph_point q, graph_point outline_start,
+                        const ellipse_outline_step* steps, int n, graph_point& path_start,
+                        ellipse_outline_step path[huge_arc_path_capacity]) {
+  path_builder b{path};
+  auto end_of = [&](int i) { return i < 0 ? outline_start : steps[i].bezier ? steps[i].p[2] : steps[i].p[0]; };
+  int side = -1;  // the step along the chord's line
+  for (int i = 0; i < n; ++i)
+    if (!steps[i].bezier && steps[i].cut == 0) side = i;
+  if (n > 0 && side >= 0) {
+    // The chord's side runs from c1 (towards q) to c2 (towards p): the arc
+    // is the chord's line from p to c2, the outline on round to c1, and the
+    // chord's line from c1 to q.
+    const graph_point c1 = end_of(side - 1), c2 = steps[side].p[0];
+    b.clipped(zbox, p, c2);
+    for (int k = 1; k < n; ++k) b.step(steps[(side + k) % n]);
+    b.line(c1);
+    b.clipped(zbox, c1, q);
+  } else {
+    // The chord misses the part of the box inside the ellipse: the arc is
+    // the chord's line from p to q with the outline (a closed loop) hung on
+    // where that line ends, reached along the box's edges and left the same
+    // way.
+    b.clipped(zbox, p, q);
+    const graph_point join = b.last;
+    if (n > 0 && border_position(zbox, join) < 0) {
+      // The chord's line ends inside the box: at q, on the curve (a whole
+      // turn, or rounding): the outline is hung on at its point nearest q.
+      const nearest_point at = nearest_on_outline(outline_start, steps, n, join);
+      const ellipse_outline_step& cut = steps[at.step];
+      ellipse_outline_step before = cut, after = cut;
+      graph_point middle = cut.p[0];
+      if (cut.bezier) {
+        const graph_point p0 = end_of(at.step - 1);
+        const double t = at.t;
+        auto mix = [t](graph_point u, graph_point v) { return graph_point{u.x + t * (v.x - u.x), u.y + t * (v.y - u.y)}; };
+        const graph_point a1 = mix(p0, cut.p[0]), m12 = mix(cut.p[0], cut.p[1]), b2 = mix(cut.p[1], cut.p[2]);
+        const graph_point a2 = mix(a1, m12), b1 = mix(m12, b2);
+        middle = mix(a2, b1);
+        before.p[0] = a1;
+        before.p[1] = a2;
+        before.p[2] = middle;
+        after.p[0] = b1;
+        after.p[1] = b2;
+      } else {
+        middle = at.point;
+        before.p[0] = middle;
+      }
+      b.line(middle);
+      b.step(after);
+      for (int k = 1; k < n; ++k) b.step(steps[(at.step + k) % n]);
+      b.step(before);
+      b.line(join);
+    } else if (n > 0) {
+      graph_point corners[4];
+      const int count = b.along_edges(zbox, outline_start, corners);
+      for (int i = 0; i < n; ++i) b.step(steps[i]);
+      for (int i = count - 1; i >= 0; --i) b.line(corners[i]);
+      b.line(join);
+    }
+  }
+  path_start = b.first;
+  return b.n;
 }

@@ -24,10 +24,12 @@ constexpr double huge_ellipse_box_sizes = 281474976710656.0;  // 2^48
 bool shape_ellipse_is_huge(double a, double b, double s, double c, const view_box& zbox);
 
 // One step of the outline: a line to p[0], or a Bezier with controls p[0],
-// p[1] to p[2].
+// p[1] to p[2]. cut: for a line, the cut whose line it runs along (0 or 1),
+// or -1 along the box's edge.
 struct ellipse_outline_step {
   int bezier = 0;
   graph_point p[3];
+  int cut = -1;
 };
 // 6 arcs of up to 8 pieces, 6 walks of up to 7 lines (a box cut twice has
 // at most 6 sides).
@@ -53,3 +55,22 @@ int shape_box_against_cuts(const view_box& zbox, const ellipse_cut* cuts, int cu
 int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double s, double c, const view_box& zbox,
                                const ellipse_cut* cuts, int cut_count, graph_point& start,
                                ellipse_outline_step steps[ellipse_outline_capacity]);
+
+// The path an arc far larger than the z box adds to an open path figure:
+// the arc's part in the box, continuous, running counter-clockwise from p
+// to q (its ends as drawn, the chord's line through them). Given the outline
+// (start, n steps) that shape_huge_ellipse_outline made for it (the chord's
+// half-plane as the one cut, or no cut for a whole turn; n 0 when it holds
+// no part of the box), it writes to *path_start and path the outline without
+// its straight side: the chord's line from p to that side's end, the
+// outline round to the side's start, the chord's line on to q, each clipped
+// to the box as a line is. Without such a side the outline is hung on where
+// the clipped chord ends: reached along the box's edges when that lies on
+// them, else (q inside the box, as for a whole turn) at the outline's point
+// nearest it, and left the same way. All
+// points lie in the box or on its edges, except Bezier controls. Returns
+// the number of steps (at most huge_arc_path_capacity).
+constexpr int huge_arc_path_capacity = ellipse_outline_capacity + 24;
+int shape_huge_arc_path(const view_box& zbox, graph_point p, graph_point q, graph_point outline_start,
+                        const ellipse_outline_step* steps, int n, graph_point& path_start,
+                        ellipse_outline_step path[huge_arc_path_capacity]);
