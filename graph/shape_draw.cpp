@@ -387,7 +387,7 @@ bool draw_huge_ellipse(DrawDevice& dev, const shape_record& r, double cx, double
   const int n = shape_huge_ellipse_outline(cx, cy, a, b, s, c, render.zbox, cuts, cut_count, start, steps);
   if (n == 0) return true;  // it holds no part of the box
   const bool arc = r.kind == SW_ARC;
-  const bool own = begin_own_path(dev);
+  begin_own_path(dev);  // a group's figures were drawn joined above: this one has its own path
   if (!arc) view_path_line_to(dev, start.x, start.y);  // where closing the figure returns
   graph_point run[ellipse_outline_capacity + 1];
   int count = 0;
@@ -413,11 +413,7 @@ bool draw_huge_ellipse(DrawDevice& dev, const shape_record& r, double cx, double
     count = 1;
   }
   if (count > 1) view_polyline_to_device(dev, run, count, 1);
-  if (render.path_active) {
-    render.path_current_x = arc ? run[0].x : start.x;
-    render.path_current_y = arc ? run[0].y : start.y;
-  }
-  if (own) finish_own_path(dev, r, arc);
+  finish_own_path(dev, r, arc);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "graph/clip.h"
+#include "graph/curves.h"
 #include "graph/exact_sum.h"
 
 namespace {
@@ -431,8 +432,11 @@ nearest_point nearest_on_outline(graph_point start, const ellipse_outline_step* 
       // Samples, then the nearest one narrowed down between its neighbours.
       constexpr int samples = 64;
       int k_best = 0;
-      for (int k = 1; k <= samples; ++k)
-        if (d2_at(static_cast<double>(k) / samples) < d2_at(static_cast<double>(k_best) / samples)) k_best = k;
+      double d2_best = d2_at(0);
+      for (int k = 1; k <= samples; ++k) {
+        const double d2 = d2_at(static_cast<double>(k) / samples);
+        if (d2 < d2_best) k_best = k, d2_best = d2;
+      }
       double lo = std::max(0.0, (k_best - 1.0) / samples), hi = std::min(1.0, (k_best + 1.0) / samples);
       for (int step = 0; step < 60; ++step) {
         const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
@@ -486,17 +490,15 @@ int shape_huge_arc_path(const view_box& zbox, graph_point p, graph_point q, grap
       ellipse_outline_step before = cut, after = cut;
       graph_point middle = cut.p[0];
       if (cut.bezier) {
-        const graph_point p0 = end_of(at.step - 1);
-        const double t = at.t;
-        auto mix = [t](graph_point u, graph_point v) { return graph_point{u.x + t * (v.x - u.x), u.y + t * (v.y - u.y)}; };
-        const graph_point a1 = mix(p0, cut.p[0]), m12 = mix(cut.p[0], cut.p[1]), b2 = mix(cut.p[1], cut.p[2]);
-        const graph_point a2 = mix(a1, m12), b1 = mix(m12, b2);
-        middle = mix(a2, b1);
-        before.p[0] = a1;
-        before.p[1] = a2;
+        const graph_point piece[4] = {end_of(at.step - 1), cut.p[0], cut.p[1], cut.p[2]};
+        graph_point left[4], right[4];
+        bezier_split(piece, at.t, left, right);
+        middle = left[3];
+        before.p[0] = left[1];
+        before.p[1] = left[2];
         before.p[2] = middle;
-        after.p[0] = b1;
-        after.p[1] = b2;
+        after.p[0] = right[1];
+        after.p[1] = right[2];
       } else {
         middle = at.point;
         before.p[0] = middle;

@@ -219,6 +219,16 @@ TEST(GraphClip, SegmentTable) {
   }
 }
 
+// A fixed sequence of numbers in [-1, 1) from a seed (xorshift), so random
+// looking cases are the same on every run.
+struct fixed_sequence {
+  std::uint64_t seed;
+  double operator()() {
+    seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+    return static_cast<double>(seed >> 11) / 4503599627370496.0 - 1;
+  }
+};
+
 // The entry point as every line within the range of the view has always
 // been clipped: the formula straight from the outside end. Lines within that
 // range must keep exactly these points (their pixels).
@@ -257,11 +267,7 @@ TEST(GraphClip, LinesWithinRangeKeepTheirPoints) {
   boxes[2] = {1e5, 1e5 + 0.002, -7e-3, -6e-3, 1e5 + 0.001, -6.5e-3};
   // Box sizes out to the far side of the range (ends within 2^20 box sizes).
   const double spans[] = {0.5, 3, 40, 1e3, 2e5, 4e5};
-  std::uint64_t seed = 0x9e3779b97f4a7c15u;
-  auto next = [&seed] {  // a fixed sequence in [-1, 1)
-    seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
-    return static_cast<double>(seed >> 11) / 4503599627370496.0 - 1;
-  };
+  fixed_sequence next{0x9e3779b97f4a7c15u};
   int clipped = 0;
   for (const view_box& b : boxes) {
     const double w = b.x_max - b.x_min, h = b.y_max - b.y_min;
@@ -362,11 +368,7 @@ TEST(GraphClip, FarEndsStayOnTheTrueLine) {
   view_box boxes[2];
   boxes[0] = test_box();
   boxes[1] = {1e5, 1e5 + 0.002, -7e-3, -6e-3, 1e5 + 0.001, -6.5e-3};
-  std::uint64_t seed = 0x243f6a8885a308d3u;
-  auto next = [&seed] {  // a fixed sequence in [-1, 1)
-    seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
-    return static_cast<double>(seed >> 11) / 4503599627370496.0 - 1;
-  };
+  fixed_sequence next{0x243f6a8885a308d3u};
   int drawn = 0;
   for (const view_box& b : boxes) {
     const double w = b.x_max - b.x_min, h = b.y_max - b.y_min;
