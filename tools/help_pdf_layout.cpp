@@ -6,7 +6,6 @@
 #include "tools/help_pdf_layout.h"
 
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
@@ -115,33 +114,6 @@ QTextBlock example_end(const QTextBlock& caption, const Pages& pages) {
     break;
   }
   return end;
-}
-
-// Moves the rows of table from row on into a new table that starts the next
-// page, under a copy of the heading row.
-void split_table(QTextTable* table, int row) {
-  const int rows = table->rows(), columns = table->columns();
-  std::vector<int> moved{0};
-  for (int r = row; r < rows; ++r) moved.push_back(r);
-  std::vector<QTextDocumentFragment> contents;
-  for (int r : moved) {
-    for (int c = 0; c < columns; ++c) {
-      const QTextTableCell cell = table->cellAt(r, c);
-      QTextCursor cursor = cell.firstCursorPosition();
-      cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-      contents.push_back(cursor.selection());
-    }
-  }
-  QTextTableFormat format = table->format();
-  format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-  QTextCursor after(table->document());
-  after.setPosition(table->lastPosition() + 1);
-  QTextTable* rest = after.insertTable(static_cast<int>(moved.size()), columns, format);
-  for (std::size_t r = 0; r < moved.size(); ++r)
-    for (int c = 0; c < columns; ++c)
-      rest->cellAt(static_cast<int>(r), c).firstCursorPosition().insertFragment(contents[r * columns + c]);
-  table->removeRows(row, rows - row);
-  style_table(rest);
 }
 
 // ---------------------------------------------------------------- the rules

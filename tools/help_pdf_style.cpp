@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextImageFormat>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tools/help_pdf_picture.h"
 
@@ -25,6 +27,7 @@ const QString continued_mark = QStringLiteral("\u21aa ");
 
 }  // namespace
 
+// Each picture of doc at the size it was drawn for (picture_ppi), in
 // document pixels of 1/96 inch.
 void size_pictures(QTextDocument& doc) {
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
@@ -154,6 +157,33 @@ void style_tables(QTextDocument& doc) {
   }
   for (QTextFrame* frame : doc.rootFrame()->childFrames())
     if (auto* table = qobject_cast<QTextTable*>(frame)) style_table(table);
+}
+
+// Moves the rows from row on into a new table, styled so, that starts the
+// next page under a copy of the heading row.
+void split_table(QTextTable* table, int row) {
+  const int rows = table->rows(), columns = table->columns();
+  std::vector<int> moved{0};
+  for (int r = row; r < rows; ++r) moved.push_back(r);
+  std::vector<QTextDocumentFragment> contents;
+  for (int r : moved) {
+    for (int c = 0; c < columns; ++c) {
+      const QTextTableCell cell = table->cellAt(r, c);
+      QTextCursor cursor = cell.firstCursorPosition();
+      cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      contents.push_back(cursor.selection());
+    }
+  }
+  QTextTableFormat format = table->format();
+  format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  QTextCursor after(table->document());
+  after.setPosition(table->lastPosition() + 1);
+  QTextTable* rest = after.insertTable(static_cast<int>(moved.size()), columns, format);
+  for (std::size_t r = 0; r < moved.size(); ++r)
+    for (int c = 0; c < columns; ++c)
+      rest->cellAt(static_cast<int>(r), c).firstCursorPosition().insertFragment(contents[r * columns + c]);
+  table->removeRows(row, rows - row);
+  style_table(rest);
 }
 
 }  // namespace help_pdf

@@ -1,6 +1,7 @@
 // How a help document looks once Qt has read its Markdown: code on a light
-// ground in a monospace face that fits the page, ruled tables, pictures at
-// the size they were drawn for; and what kind of block a block is.
+// ground in a monospace face that fits the page, ruled tables (split where
+// a page cuts a row), pictures at the size they were drawn for; and what
+// kind of block a block is.
 #pragma once
 #include <QTextBlock>
 #include <QTextDocument>
@@ -28,5 +29,8 @@ void style_table(QTextTable* table);
 // the text, its heading row repeated on every page it runs onto; text a
 // point smaller than the body, the heading row bold.
 void style_tables(QTextDocument& doc);
+// Moves the rows of table from row on (row >= 1) into a new table that
+// starts the next page, under a copy of the heading row, styled as table.
+void split_table(QTextTable* table, int row);
 
 }  // namespace help_pdf
