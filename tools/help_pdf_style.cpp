@@ -116,6 +116,12 @@ void style_code(QTextDocument& doc, QPaintDevice* measure_device, double text_wi
   }
 }
 
+QTextCursor whole_cell(const QTextTableCell& cell) {
+  QTextCursor cursor = cell.firstCursorPosition();
+  cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+  return cursor;
+}
+
 // A table with thin ruled cells and room inside them, as wide as the text,
 // its heading row repeated on every page it runs onto; text a point smaller
 // than the body, the heading row bold.
@@ -131,9 +137,7 @@ void style_table(QTextTable* table) {
   format.setHeaderRowCount(1);
   for (int row = 0; row < table->rows(); ++row) {
     for (int column = 0; column < table->columns(); ++column) {
-      const QTextTableCell cell = table->cellAt(row, column);
-      QTextCursor cursor = cell.firstCursorPosition();
-      cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      QTextCursor cursor = whole_cell(table->cellAt(row, column));
       QTextBlockFormat tight;
       tight.setTopMargin(0);
       tight.setBottomMargin(0);
@@ -166,14 +170,8 @@ void split_table(QTextTable* table, int row) {
   std::vector<int> moved{0};
   for (int r = row; r < rows; ++r) moved.push_back(r);
   std::vector<QTextDocumentFragment> contents;
-  for (int r : moved) {
-    for (int c = 0; c < columns; ++c) {
-      const QTextTableCell cell = table->cellAt(r, c);
-      QTextCursor cursor = cell.firstCursorPosition();
-      cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-      contents.push_back(cursor.selection());
-    }
-  }
+  for (int r : moved)
+    for (int c = 0; c < columns; ++c) contents.push_back(whole_cell(table->cellAt(r, c)).selection());
   QTextTableFormat format = table->format();
   format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
   QTextCursor after(table->document());

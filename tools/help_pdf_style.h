@@ -4,6 +4,7 @@
 // kind of block a block is.
 #pragma once
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 
@@ -23,6 +24,8 @@ void size_pictures(QTextDocument& doc);
 // be up to its size while its longest line fits text_width (device pixels of
 // measure_device); a line that still does not fit is broken and marked.
 void style_code(QTextDocument& doc, QPaintDevice* measure_device, double text_width);
+// A cursor that selects the whole text of cell.
+QTextCursor whole_cell(const QTextTableCell& cell);
 // One table styled (see style_tables).
 void style_table(QTextTable* table);
 // Every table of doc with thin ruled cells and room inside them, as wide as
