@@ -89,9 +89,7 @@ bool Contents::update(const Pages& pages) {
   bool changed = false;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const QString page = QString::number(pages.first_page(entries_[i]) + 1);
-    const QTextTableCell cell = table_->cellAt(static_cast<int>(i), 1);
-    QTextCursor cursor = cell.firstCursorPosition();
-    cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    QTextCursor cursor = whole_cell(table_->cellAt(static_cast<int>(i), 1));
     if (cursor.selectedText() == page) continue;
     cursor.insertText(page);
     changed = true;

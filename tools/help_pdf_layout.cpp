@@ -6,7 +6,6 @@
 #include "tools/help_pdf_layout.h"
 
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
@@ -40,6 +39,12 @@ void set_break_before(const QTextBlock& block, bool on = true) {
   QTextBlockFormat format = block.blockFormat();
   format.setPageBreakPolicy(on ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
   cursor.setBlockFormat(format);
+}
+
+// Whether each mend is told on standard error (HELP_PDF_DEBUG set).
+bool debugging() {
+  static const bool on = qEnvironmentVariableIsSet("HELP_PDF_DEBUG");
+  return on;
 }
 
 bool breaks_before(const QTextBlock& block) {
@@ -117,33 +122,6 @@ QTextBlock example_end(const QTextBlock& caption, const Pages& pages) {
   return end;
 }
 
-// Moves the rows of table from row on into a new table that starts the next
-// page, under a copy of the heading row.
-void split_table(QTextTable* table, int row) {
-  const int rows = table->rows(), columns = table->columns();
-  std::vector<int> moved{0};
-  for (int r = row; r < rows; ++r) moved.push_back(r);
-  std::vector<QTextDocumentFragment> contents;
-  for (int r : moved) {
-    for (int c = 0; c < columns; ++c) {
-      const QTextTableCell cell = table->cellAt(r, c);
-      QTextCursor cursor = cell.firstCursorPosition();
-      cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-      contents.push_back(cursor.selection());
-    }
-  }
-  QTextTableFormat format = table->format();
-  format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-  QTextCursor after(table->document());
-  after.setPosition(table->lastPosition() + 1);
-  QTextTable* rest = after.insertTable(static_cast<int>(moved.size()), columns, format);
-  for (std::size_t r = 0; r < moved.size(); ++r)
-    for (int c = 0; c < columns; ++c)
-      rest->cellAt(static_cast<int>(r), c).firstCursorPosition().insertFragment(contents[r * columns + c]);
-  table->removeRows(row, rows - row);
-  style_table(rest);
-}
-
 // ---------------------------------------------------------------- the rules
 
 // What a rule looks at: the document and where its lines fall.
@@ -211,7 +189,7 @@ bool heading_with_text(const layout_view& v, const QTextBlock& block, kept_group
   if (!heading && !(!is_code(block) && is_code(next))) return false;
   const bool cut = pages.first_page(block) != pages.last_page(block);
   bool too_few = false;
-  if (!heading && !is_code(block) && is_code(next)) {
+  if (!heading) {  // a caption
     int printed = 0, with_caption = 0;
     for (QTextBlock b = block.next(); b.isValid() && is_code(b); b = b.next()) {
       if (b.text().trimmed().isEmpty() || pages.lines(b) == 0) continue;
@@ -431,7 +409,7 @@ bool split_cut_row(const layout_view& v, bool& split) {
         bottom_page = std::max(bottom_page, bottom);
       }
       if (top_page < 0 || top_page == bottom_page) continue;
-      if (qEnvironmentVariableIsSet("HELP_PDF_DEBUG"))
+      if (debugging())
         std::fprintf(stderr, "table row whole: page %d, row %d\n", top_page + 1, row);
       if (row >= 2) {
         split_table(table, row);
@@ -494,25 +472,43 @@ bool starts_piece(const layout_view& v, const QTextBlock& block) {
   return true;
 }
 
+// The last page when it is short: it holds fewer than least_page_lines
+// lines, it is not the first, and no picture fills it.
+struct short_last_page {
+  bool found = false;
+  int number = 0;  // from 0
+  int lines = 0;
+  QTextBlock first_block, last_block;  // the first and last block with lines on it
+};
+short_last_page find_short_last_page(const Pages& pages, const QTextDocument& doc) {
+  short_last_page page;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    if (pages.lines(b) > 0) page.last_block = b;
+  if (!page.last_block.isValid()) return page;
+  page.number = pages.last_page(page.last_block);
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    if (holds_picture(b) && pages.last_page(b) == page.number) return page;  // the picture fills the page
+    const int n = lines_on(pages, b, page.number);
+    if (n > 0 && !page.first_block.isValid()) page.first_block = b;
+    page.lines += n;
+  }
+  page.found = page.number > 0 && page.lines < least_page_lines;
+  return page;
+}
+
 // A last page that holds only a piece of the text, or a part of one, and
 // no picture: the piece before it comes over, when it stands on the page
 // before, fits with the rest and leaves that page lines enough.
 bool last_page_pieces(const layout_view& v, kept_group& group) {
   const Pages& pages = v.pages;
-  QTextBlock last_block;
+  const short_last_page page = find_short_last_page(pages, v.doc);
+  if (!page.found) return false;
   std::vector<QTextBlock> starts;
-  for (QTextBlock b = v.doc.begin(); b.isValid(); b = b.next()) {
-    if (pages.lines(b) > 0) last_block = b;
+  for (QTextBlock b = v.doc.begin(); b.isValid(); b = b.next())
     if (starts_piece(v, b)) starts.push_back(b);
-  }
-  if (!last_block.isValid() || starts.size() < 2) return false;
-  const int last = pages.last_page(last_block);
-  int lines = 0;
-  for (QTextBlock b = v.doc.begin(); b.isValid(); b = b.next()) {
-    if (holds_picture(b) && pages.last_page(b) == last) return false;  // the picture fills the page
-    lines += lines_on(pages, b, last);
-  }
-  if (last == 0 || lines >= least_page_lines) return false;
+  if (starts.size() < 2) return false;
+  const int last = page.number;
+  const QTextBlock last_block = page.last_block;
   const QTextBlock final_piece = starts.back();
   if (pages.first_page(final_piece) == last && !starts_page(final_piece, pages)) return false;
   // The last piece itself cut by the page foot goes over whole; else the
@@ -549,20 +545,10 @@ int row_lines(const Pages& pages, QTextTable* table, int row) {
 // than the one piece and the page before keeps lines enough.
 bool pull_table_tail(const layout_view& v, bool& split) {
   const Pages& pages = v.pages;
-  QTextBlock last_block;
-  for (QTextBlock b = v.doc.begin(); b.isValid(); b = b.next())
-    if (pages.lines(b) > 0) last_block = b;
-  if (!last_block.isValid()) return false;
-  const int last = pages.last_page(last_block);
-  QTextBlock first_on_last;
-  int lines = 0;
-  for (QTextBlock b = v.doc.begin(); b.isValid(); b = b.next()) {
-    if (holds_picture(b) && pages.last_page(b) == last) return false;
-    const int n = lines_on(pages, b, last);
-    if (n > 0 && !first_on_last.isValid()) first_on_last = b;
-    lines += n;
-  }
-  if (last == 0 || lines >= least_page_lines || !v.in_root(first_on_last)) return false;
+  const short_last_page page = find_short_last_page(pages, v.doc);
+  if (!page.found || !v.in_root(page.first_block)) return false;
+  const int last = page.number, lines = page.lines;
+  const QTextBlock first_on_last = page.first_block;
   QTextBlock before = first_on_last.previous();
   while (before.isValid() && v.in_root(before) && (pages.lines(before) == 0 || before.text().isEmpty()))
     before = before.previous();
@@ -576,7 +562,7 @@ bool pull_table_tail(const layout_view& v, bool& split) {
   for (QTextBlock b = v.doc.begin(); b.isValid(); b = b.next()) kept += lines_on(pages, b, last - 1);
   const QTextBlock first_moved = table->cellAt(row, 0).firstCursorPosition().block();
   if (kept - moved < least_page_lines || pages.first_page(first_moved) != last - 1) return false;
-  if (qEnvironmentVariableIsSet("HELP_PDF_DEBUG"))
+  if (debugging())
     std::fprintf(stderr, "table tail to the last page: page %d, row %d\n", last, row);
   set_break_before(first_on_last, false);
   split_table(table, row);
@@ -588,9 +574,8 @@ bool pull_table_tail(const layout_view& v, bool& split) {
 
 bool mend_first_break(QTextDocument& doc, const Pages& pages, bool& split) {
   const layout_view view{doc, pages};
-  static const bool debug = qEnvironmentVariableIsSet("HELP_PDF_DEBUG");
   auto mend = [&](const char* name, const kept_group& group) {
-    if (debug)
+    if (debugging())
       std::fprintf(stderr, "%s: page %d, \"%s\"\n", name, pages.first_page(group.start) + 1,
                    qPrintable(group.start.text().left(50)));
     if (move_to_next_page(group)) split = true;

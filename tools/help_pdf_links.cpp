@@ -89,11 +89,7 @@ const std::pair<const char*, const char*> graphics_documents[] = {
 };
 
 // The text of a table cell.
-QString cell_text(const QTextTableCell& cell) {
-  QTextCursor cursor = cell.firstCursorPosition();
-  cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-  return cursor.selectedText();
-}
+QString cell_text(const QTextTableCell& cell) { return whole_cell(cell).selectedText(); }
 
 QString help_pdf_name(int n) { return QString("tovarelle_help_%1.pdf").arg(n, 2, 10, QChar('0')); }
 

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextImageFormat>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tools/help_pdf_picture.h"
 
@@ -25,6 +27,7 @@ const QString continued_mark = QStringLiteral("\u21aa ");
 
 }  // namespace
 
+// Each picture of doc at the size it was drawn for (picture_ppi), in
 // document pixels of 1/96 inch.
 void size_pictures(QTextDocument& doc) {
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
@@ -113,6 +116,12 @@ void style_code(QTextDocument& doc, QPaintDevice* measure_device, double text_wi
   }
 }
 
+QTextCursor whole_cell(const QTextTableCell& cell) {
+  QTextCursor cursor = cell.firstCursorPosition();
+  cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+  return cursor;
+}
+
 // A table with thin ruled cells and room inside them, as wide as the text,
 // its heading row repeated on every page it runs onto; text a point smaller
 // than the body, the heading row bold.
@@ -128,9 +137,7 @@ void style_table(QTextTable* table) {
   format.setHeaderRowCount(1);
   for (int row = 0; row < table->rows(); ++row) {
     for (int column = 0; column < table->columns(); ++column) {
-      const QTextTableCell cell = table->cellAt(row, column);
-      QTextCursor cursor = cell.firstCursorPosition();
-      cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      QTextCursor cursor = whole_cell(table->cellAt(row, column));
       QTextBlockFormat tight;
       tight.setTopMargin(0);
       tight.setBottomMargin(0);
@@ -154,6 +161,27 @@ void style_tables(QTextDocument& doc) {
   }
   for (QTextFrame* frame : doc.rootFrame()->childFrames())
     if (auto* table = qobject_cast<QTextTable*>(frame)) style_table(table);
+}
+
+// Moves the rows from row on into a new table, styled so, that starts the
+// next page under a copy of the heading row.
+void split_table(QTextTable* table, int row) {
+  const int rows = table->rows(), columns = table->columns();
+  std::vector<int> moved{0};
+  for (int r = row; r < rows; ++r) moved.push_back(r);
+  std::vector<QTextDocumentFragment> contents;
+  for (int r : moved)
+    for (int c = 0; c < columns; ++c) contents.push_back(whole_cell(table->cellAt(r, c)).selection());
+  QTextTableFormat format = table->format();
+  format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  QTextCursor after(table->document());
+  after.setPosition(table->lastPosition() + 1);
+  QTextTable* rest = after.insertTable(static_cast<int>(moved.size()), columns, format);
+  for (std::size_t r = 0; r < moved.size(); ++r)
+    for (int c = 0; c < columns; ++c)
+      rest->cellAt(static_cast<int>(r), c).firstCursorPosition().insertFragment(contents[r * columns + c]);
+  table->removeRows(row, rows - row);
+  style_table(rest);
 }
 
 }  // namespace help_pdf

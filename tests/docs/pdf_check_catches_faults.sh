@@ -57,33 +57,48 @@ renderer=$1
 failures=0; checked=0
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 
+# Builds each document of the folder fixture (but skipped) in the work
+# folder, under the name a PDF beside the others has.
+build_folder() {  # fixture [skipped-document]
+  local fixture=$1 skipped=${2:-} document
+  mkdir -p "$work/$fixture"
+  for document in "$here/$fixture"/*.md; do
+    [ "$document" = "$skipped" ] && continue
+    (cd "$work" && QT_QPA_PLATFORM=offscreen TZ=UTC "$renderer" pdf "$document" \
+      "$work/$fixture/tovarelle_help_$(basename "$document" | cut -c1-2).pdf") > "$work/log" 2>&1 ||
+      { echo "FAILED: help_pdf could not build $document"; cat "$work/log"; failures=$((failures + 1)); }
+  done
+}
+
+# The check must fail on pdf (status 1) with each expected message; what it
+# said is left in reported.
+reported=
+expect_reported() {  # name pdf source expected-message...
+  local name=$1 pdf=$2 source=$3 status expected; shift 3
+  reported=$(python3 "$here/check_help_pdf.py" "$pdf" "$source")
+  status=$?
+  checked=$((checked + 1))
+  if [ "$status" -ne 1 ]; then echo "FAILED: the check passed $name (status $status)"; failures=$((failures + 1)); fi
+  for expected in "$@"; do
+    checked=$((checked + 1))
+    if ! grep -qF -- "$expected" <<< "$reported"; then
+      echo "FAILED: the check did not report on $name: $expected"; failures=$((failures + 1))
+    fi
+  done
+}
+
 expect_faults() {  # fixture expected-message...
-  local fixture=$1 out status; shift
+  local fixture=$1; shift
   local pdf="$here/$fixture.pdf" source="$here/$fixture.md" built="$work/$fixture.pdf"
   if [ -d "$here/$fixture" ]; then
     # A folder of documents: the first is checked, the others are what it
     # mentions, each built beside it.
     source=$(ls "$here/$fixture"/*.md | head -n 1)
     pdf="$here/$fixture/tovarelle_help_$(basename "$source" | cut -c1-2).pdf"
-    mkdir -p "$work/$fixture"
     built="$work/$fixture/$(basename "$pdf")"
-    for other in "$here/$fixture"/*.md; do
-      [ "$other" = "$source" ] && continue
-      (cd "$work" && QT_QPA_PLATFORM=offscreen TZ=UTC "$renderer" pdf "$other" \
-        "$work/$fixture/tovarelle_help_$(basename "$other" | cut -c1-2).pdf") > "$work/log" 2>&1 ||
-        { echo "FAILED: help_pdf could not build $other"; cat "$work/log"; failures=$((failures + 1)); }
-    done
+    build_folder "$fixture" "$source"
   fi
-  out=$(python3 "$here/check_help_pdf.py" "$pdf" "$source")
-  status=$?
-  checked=$((checked + 1))
-  if [ "$status" -ne 1 ]; then echo "FAILED: the check passed $fixture.pdf (status $status)"; failures=$((failures + 1)); fi
-  for expected in "$@"; do
-    checked=$((checked + 1))
-    if ! grep -qF -- "$expected" <<< "$out"; then
-      echo "FAILED: the check did not report on $fixture.pdf: $expected"; failures=$((failures + 1))
-    fi
-  done
+  expect_reported "$fixture.pdf" "$pdf" "$source" "$@"
   checked=$((checked + 1))
   if ! (cd "$work" && QT_QPA_PLATFORM=offscreen TZ=UTC "$renderer" pdf "$source" "$built") > "$work/log" 2>&1; then
     echo "FAILED: help_pdf could not build $fixture.md"; cat "$work/log"; failures=$((failures + 1))
@@ -119,26 +134,12 @@ expect_faults see_faults '3 of the 3 cells of the "see" column that name "Files"
 
 # A fault of the source itself: the check must fail on today's PDF of it.
 expect_source_faults() {  # fixture-folder expected-message...
-  local fixture=$1 out status source; shift
+  local fixture=$1 source; shift
   source=$(ls "$here/$fixture"/*.md | head -n 1)
-  mkdir -p "$work/$fixture"
-  for document in "$here/$fixture"/*.md; do
-    (cd "$work" && QT_QPA_PLATFORM=offscreen TZ=UTC "$renderer" pdf "$document" \
-      "$work/$fixture/tovarelle_help_$(basename "$document" | cut -c1-2).pdf") > "$work/log" 2>&1 ||
-      { echo "FAILED: help_pdf could not build $document"; cat "$work/log"; failures=$((failures + 1)); }
-  done
-  out=$(python3 "$here/check_help_pdf.py" "$work/$fixture/tovarelle_help_$(basename "$source" | cut -c1-2).pdf" "$source")
-  status=$?
+  build_folder "$fixture"
+  expect_reported "$fixture" "$work/$fixture/tovarelle_help_$(basename "$source" | cut -c1-2).pdf" "$source" "$@"
   checked=$((checked + 1))
-  if [ "$status" -ne 1 ]; then echo "FAILED: the check passed $fixture (status $status)"; failures=$((failures + 1)); fi
-  for expected in "$@"; do
-    checked=$((checked + 1))
-    if ! grep -qF -- "$expected" <<< "$out"; then
-      echo "FAILED: the check did not report on $fixture: $expected"; failures=$((failures + 1))
-    fi
-  done
-  checked=$((checked + 1))
-  if grep -qF -e 'First part (Other Document)" names a section' -e '"Told in the first part." names' <<< "$out"; then
+  if grep -qF -e 'First part (Other Document)" names a section' -e '"Told in the first part." names' <<< "$reported"; then
     echo "FAILED: the check reported on what $fixture's other document has"; failures=$((failures + 1))
   fi
 }
