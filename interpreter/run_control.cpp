@@ -804,6 +804,15 @@ int run_program_sequence() {
 
 }  // namespace
 
+int take_typed_program_name(std::string_view text) {
+  std::string path = path_from_program_text(text);
+  run_start_folder = path_current_directory();
+  if (path_normalize(path) < 0) return -1;
+  if (path_split(path, program_folder, program_file_name, PATH_BASE_WORKING) < 0) return -1;
+  source_file_path = path;
+  return 0;
+}
+
 int run_program() {
   chain_pending = 0;
   chain_keepdata = 0;
@@ -817,13 +826,10 @@ int run_typed_chain() {
   }
   // No program runs at the prompt: the name is found as RUN finds a typed
   // one, and its folder becomes the program folder of the chain.
-  std::string path = path_from_program_text(chain_file_name);
-  run_start_folder = path_current_directory();
-  if (path_normalize(path) < 0 || path_split(path, program_folder, program_file_name, PATH_BASE_WORKING) < 0) {
+  if (take_typed_program_name(chain_file_name) < 0) {
     chain_pending = 0;
     return -1;
   }
-  source_file_path = path;
   program_already_loaded = 0;
   run_mode = RUN_MODE_RUN;
   return run_program_sequence();
