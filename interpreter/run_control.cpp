@@ -279,9 +279,6 @@ int run_program_lines() {
     } else if (int fetched = fetch_program_line(length, line_buffer, next, start); fetched < 0) {
       return fetched;
     } else if (length > 0) {
-      // An ended run returns whatever line it stands on (a line typed at a
-      // pause or a function body may have put the position back).
-      if (program_ended && !prescan_mode) return -1;
       // A copy of the pre-scanned text: the scanner may remember its items.
       enter_line_text(line_buffer, length, next <= memo.text_limit ? start + 1 : appended_line_origin(start));
       if (blocks.resume_at_body) {
@@ -292,8 +289,12 @@ int run_program_lines() {
       if (result < 0) return report_error(err_return_processing_statement_line);
     }
     if (program_ended || (blocks.in_gosub && blocks.return_seen) || (blocks.in_while && blocks.wend_seen) || (blocks.in_for && blocks.next_seen) ||
-        blocks.resume_at_body)
+        blocks.resume_at_body) {
+      // An ended run returns whatever line it stands on (a line typed at a
+      // pause or a function body may have put the position back).
+      if (program_ended && !prescan_mode) return -1;
       continue;
+    }
     if (run_pos.goto_target != 0) {
       int index = find_statement_number(run_pos.goto_target);
       if (index < 0) {
