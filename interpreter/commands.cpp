@@ -42,12 +42,8 @@ int run_or_load() {
   // program keeps that graph as it was); the program's start closes it.
   program_running = 0;
   if (type == ITEM_STRING) {
-    std::string path = path_from_program_text(std::string_view(string_accumulator,
-                                                               static_cast<std::size_t>(string_accumulator_length)));
-    run_start_folder = path_current_directory();
-    if (path_normalize(path) < 0) return -1;
-    if (path_split(path, program_folder, program_file_name, PATH_BASE_WORKING) < 0) return -1;
-    source_file_path = path;
+    const std::string_view typed_name(string_accumulator, static_cast<std::size_t>(string_accumulator_length));
+    if (take_typed_program_name(typed_name) < 0) return -1;
     result = run_program();
   } else if (run_mode == RUN_MODE_LOAD_ONLY) {
     return report_error_at(name.column, err_missing_file_name_for_load);

@@ -279,9 +279,6 @@ int run_program_lines() {
     } else if (int fetched = fetch_program_line(length, line_buffer, next, start); fetched < 0) {
       return fetched;
     } else if (length > 0) {
-      // An ended run returns whatever line it stands on (a line typed at a
-      // pause or a function body may have put the position back).
-      if (program_ended && !prescan_mode) return -1;
       // A copy of the pre-scanned text: the scanner may remember its items.
       enter_line_text(line_buffer, length, next <= memo.text_limit ? start + 1 : appended_line_origin(start));
       if (blocks.resume_at_body) {
@@ -292,8 +289,12 @@ int run_program_lines() {
       if (result < 0) return report_error(err_return_processing_statement_line);
     }
     if (program_ended || (blocks.in_gosub && blocks.return_seen) || (blocks.in_while && blocks.wend_seen) || (blocks.in_for && blocks.next_seen) ||
-        blocks.resume_at_body)
+        blocks.resume_at_body) {
+      // An ended run returns whatever line it stands on (a line typed at a
+      // pause or a function body may have put the position back).
+      if (program_ended && !prescan_mode) return -1;
       continue;
+    }
     if (run_pos.goto_target != 0) {
       int index = find_statement_number(run_pos.goto_target);
       if (index < 0) {
@@ -804,6 +805,15 @@ int run_program_sequence() {
 
 }  // namespace
 
+int take_typed_program_name(std::string_view text) {
+  std::string path = path_from_program_text(text);
+  run_start_folder = path_current_directory();
+  if (path_normalize(path) < 0) return -1;
+  if (path_split(path, program_folder, program_file_name, PATH_BASE_WORKING) < 0) return -1;
+  source_file_path = path;
+  return 0;
+}
+
 int run_program() {
   chain_pending = 0;
   chain_keepdata = 0;
@@ -817,13 +827,10 @@ int run_typed_chain() {
   }
   // No program runs at the prompt: the name is found as RUN finds a typed
   // one, and its folder becomes the program folder of the chain.
-  std::string path = path_from_program_text(chain_file_name);
-  run_start_folder = path_current_directory();
-  if (path_normalize(path) < 0 || path_split(path, program_folder, program_file_name, PATH_BASE_WORKING) < 0) {
+  if (take_typed_program_name(chain_file_name) < 0) {
     chain_pending = 0;
     return -1;
   }
-  source_file_path = path;
   program_already_loaded = 0;
   run_mode = RUN_MODE_RUN;
   return run_program_sequence();

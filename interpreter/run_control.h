@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "interpreter/control_flow.h"
 #include "interpreter/run_position.h"
@@ -51,6 +52,11 @@ union value_slot;
 // refusal's echo. Returns false at end of input.
 bool read_console_command(char* buffer, std::size_t size, std::size_t& count, bool& too_long);
 
+// A program name typed with RUN (or a CHAIN typed at the console): found in
+// the working folder (the current directory in console mode), it becomes
+// source_file_path and its folder the program folder; the run's start folder
+// is the current directory. 0, or a negative code (reported).
+int take_typed_program_name(std::string_view text);
 // The Run driver: loads (unless program_already_loaded), pre-scans and runs
 // source_file_path, following CHAIN. Returns 0 or a negative code.
 int run_program();

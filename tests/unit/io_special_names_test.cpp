@@ -143,15 +143,27 @@ TEST_F(IoSpecialNamesTest, IoSpecialInkeyFromPipe) {
   EXPECT_NE(port.output.find("ERROR - End of input: no key for INKEY$."), std::string::npos) << port.output;
 }
 
+// A pseudo-terminal for the key wait: the test types on master, the wait
+// reads the terminal slave. Both ends close with it.
+struct pseudo_terminal {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  int slave = master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 ? open(ptsname(master), O_RDWR | O_NOCTTY) : -1;
+  pseudo_terminal() = default;
+  pseudo_terminal(const pseudo_terminal&) = delete;
+  pseudo_terminal& operator=(const pseudo_terminal&) = delete;
+  ~pseudo_terminal() {
+    if (slave >= 0) close(slave);
+    if (master >= 0) close(master);
+  }
+  bool opened() const { return slave >= 0; }
+};
+
 // On a terminal the key wait discards keys typed before it, reads one key
 // without waiting for Enter or echoing it, and restores the settings after.
 TEST(IoTerminalKeys, IoSpecialRawModeOnlyWhileWaiting) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(slave, 0);
+  const pseudo_terminal terminal;
+  ASSERT_TRUE(terminal.opened());
+  const int master = terminal.master, slave = terminal.slave;
   termios before{};
   ASSERT_EQ(tcgetattr(slave, &before), 0);
   ASSERT_TRUE(before.c_lflag & ICANON);
@@ -191,8 +203,6 @@ TEST(IoTerminalKeys, IoSpecialRawModeOnlyWhileWaiting) {
   termios after{};
   ASSERT_EQ(tcgetattr(slave, &after), 0);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
-  close(slave);
-  close(master);
 }
 
 // The key wait's guard leaves the handlers of console mode in place from
@@ -201,12 +211,9 @@ TEST(IoTerminalKeys, IoSpecialRawModeOnlyWhileWaiting) {
 // A child sets guards up and takes them down in a loop while it is sent one
 // ending signal after another, each answered once console mode saw it.
 TEST(IoTerminalKeys, EndingSignalsAlwaysFindConsoleModesHandler) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(slave, 0);
+  const pseudo_terminal terminal;
+  ASSERT_TRUE(terminal.opened());
+  const int slave = terminal.slave;
   int seen_pipe[2];
   ASSERT_EQ(pipe(seen_pipe), 0);
   constexpr int signals_sent = 5000;
@@ -249,8 +256,6 @@ TEST(IoTerminalKeys, EndingSignalsAlwaysFindConsoleModesHandler) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "exit " + std::to_string(WEXITSTATUS(status)));
   close(seen_pipe[0]);
-  close(slave);
-  close(master);
 }
 
 // Console INPUT reads its reply from the console; when the input has ended
