@@ -238,12 +238,33 @@ void view_path_line_to(DrawDevice& dev, double x, double y) {
     render.path_current_y = y;
     return;
   }
-  graph_point q[4];
-  view_clip_segment(render.path_current_x, render.path_current_y, x, y, q);
-  int n = view_remove_redundant_points(q, 4);
+  const graph_point from{render.path_current_x, render.path_current_y}, to{x, y};
+  graph_point route[4] = {from, to};
+  int stops = 2;
+  if (render.line_through) {  // a line known better than its ends: through its points near the box
+    if (from == render.line_a && to == render.line_b) {
+      route[1] = render.line_via[0], route[2] = render.line_via[1], route[3] = to, stops = 4;
+    } else if (from == render.line_b && to == render.line_a) {
+      route[1] = render.line_via[1], route[2] = render.line_via[0], route[3] = to, stops = 4;
+    }
+  }
+  graph_point q[12];
+  int n = 0;
+  for (int i = 0; i + 1 < stops; ++i, n += 4)
+    view_clip_segment(route[i].x, route[i].y, route[i + 1].x, route[i + 1].y, q + n);
+  n = view_remove_redundant_points(q, n);
   view_polyline_to_device(dev, q, n, 1);
   render.path_current_x = x;
   render.path_current_y = y;
+}
+
+void view_path_line_through(graph_point a, graph_point b, graph_point v1, graph_point v2) {
+  if (!render.path_active) return;
+  render.line_through = 1;
+  render.line_a = a;
+  render.line_b = b;
+  render.line_via[0] = v1;
+  render.line_via[1] = v2;
 }
 
 void view_path_close_figure(DrawDevice& dev) {
@@ -253,6 +274,7 @@ void view_path_close_figure(DrawDevice& dev) {
   }
   render.figure_open = 0;
   render.figure_restart = render.figure_broken = 0;
+  render.line_through = 0;
 }
 
 int view_draw_polyline(DrawDevice& dev, const graph_point* p, int n, int cont) {

@@ -42,6 +42,13 @@ int view_bezier_to_device(DrawDevice& dev, const graph_point p[4], int cont);
 // (x, y) the start of the next figure. No line goes to or from a point that
 // is not a finite number: the figure breaks there.
 void view_path_line_to(DrawDevice& dev, double x, double y);
+// Path mode: the straight line between the far points a and b (either
+// way), should the open figure draw one, runs from a through v1, then v2, to
+// b: v1 and v2 are two of its points near the z box that place its part in
+// the box better than a and b, each rounded on its own, do (the chord of an
+// arc far larger than the view, which closing the figure draws). Holds
+// until the figure is closed.
+void view_path_line_through(graph_point a, graph_point b, graph_point v1, graph_point v2);
 // Path mode: closes the open figure back to its start; always ends the figure.
 void view_path_close_figure(DrawDevice& dev);
 // A clipped polyline through n points (continue: add to the open figure). 0.

@@ -49,6 +49,7 @@ int graph_draw(DrawDevice& dev) {
   render.path_active = 0;
   render.figure_open = 0;
   render.figure_restart = render.figure_broken = 0;
+  render.line_through = 0;
   if (!graph_compute_mapping()) {
     say_scale_too_small();
     return -1;

@@ -170,6 +170,12 @@ struct graph_render_state {
   // (figure_broken), which would join points the program never joined.
   int figure_restart = 0, figure_broken = 0;
   double path_current_x = 0, path_current_y = 0;
+  // A straight line of the open figure between two far points whose line is
+  // known better than the points themselves (the chord of an arc far larger
+  // than the view): from line_a to line_b it runs through line_via[0], then
+  // line_via[1], two of its points near the z box (view_path_line_through).
+  int line_through = 0;
+  graph_point line_a{}, line_b{}, line_via[2]{};
   // Axis numbers.
   double number_font_pt = 14.5;
   int number_font_px = 1;

@@ -261,6 +261,11 @@ bool finite_all(std::initializer_list<double> values) {
 // The figure of an ellipse far larger than the z box (see draw_huge_ellipse).
 struct huge_figure {
   double cx, cy, a, b, s, c;
+  // The chord's line of the arc from p (at the angle from) counter-clockwise
+  // to q (at the angle to).
+  ellipse_cut chord(double from, double to, graph_point p, graph_point q) const {
+    return shape_huge_chord_line(cx, cy, a, b, s, c, from, to, render.zbox, p, q);
+  }
 };
 
 // A figure far larger than the z box drawn as the figures of a normal size
@@ -274,18 +279,17 @@ struct huge_figure {
 // turn, which is not convex, and a path group, whose figure goes on from
 // the end. The figure's own path is outlined or filled as the record says.
 void draw_huge_joined(DrawDevice& dev, const shape_record& r, const huge_figure& f, graph_point p, graph_point q,
-                      double sweep, bool reverse) {
+                      const ellipse_cut& chord, double sweep, bool reverse) {
   graph_point start{};
   ellipse_outline_step steps[ellipse_outline_capacity];
   int n = 0;
   if (sweep > 0 && !(p == q && sweep < shape_pi)) {  // else too short to tell its ends apart
-    const ellipse_cut chord{q, p};
     const int cut_count = p == q || !(sweep < shape_two_pi) ? 0 : 1;
     n = shape_huge_ellipse_outline(f.cx, f.cy, f.a, f.b, f.s, f.c, render.zbox, &chord, cut_count, start, steps);
   }
   graph_point first;
   ellipse_outline_step path[huge_arc_path_capacity];
-  const int m = shape_huge_arc_path(render.zbox, p, q, start, steps, n, first, path);
+  const int m = shape_huge_arc_path(render.zbox, p, q, chord, start, steps, n, first, path);
   const graph_point from = reverse ? q : p, to = reverse ? p : q;
   const bool own = begin_own_path(dev);
   view_path_line_to(dev, from.x, from.y);
@@ -293,7 +297,7 @@ void draw_huge_joined(DrawDevice& dev, const shape_record& r, const huge_figure&
   graph_point at[huge_arc_path_capacity + 1];
   at[0] = first;
   for (int i = 0; i < m; ++i) at[i + 1] = path[i].bezier ? path[i].p[2] : path[i].p[0];
-  graph_point run[huge_arc_path_capacity + 1 + 8];
+  graph_point run[huge_arc_path_capacity + 1 + 12];
   int count = 0;
   run[count++] = reverse ? at[m] : at[0];
   for (int k = 0; k < m; ++k) {
@@ -317,7 +321,9 @@ void draw_huge_joined(DrawDevice& dev, const shape_record& r, const huge_figure&
     for (const graph_point& point : clipped) run[count++] = point;
   };
   if (r.kind == SW_CHORD) {
-    add_clipped(to, from);
+    graph_point closing[12];
+    const int kept = shape_huge_clip_chord(render.zbox, to, from, chord, closing);
+    for (int i = 0; i < kept; ++i) run[count++] = closing[i];
   } else if (r.kind == SW_PIE) {
     add_clipped(to, {f.cx, f.cy});
     add_clipped({f.cx, f.cy}, from);
@@ -327,6 +333,9 @@ void draw_huge_joined(DrawDevice& dev, const shape_record& r, const huge_figure&
   if (render.path_active) {
     render.path_current_x = arc ? to.x : from.x;
     render.path_current_y = arc ? to.y : from.y;
+    // Closing a group's figure back to the arc's start draws its chord.
+    graph_point via[2];
+    if (arc && shape_huge_chord_via(to, from, chord, via)) view_path_line_through(to, from, via[0], via[1]);
   }
   if (own) finish_own_path(dev, r, arc);
 }
@@ -352,11 +361,15 @@ bool draw_huge_ellipse(DrawDevice& dev, const shape_record& r, double cx, double
     sweep = reverse ? r.startangle - r.endangle : r.endangle - r.startangle;
     if (reverse ? sweep <= 0 : sweep < 0) sweep += shape_two_pi;
   }
+  const ellipse_cut chord = r.kind == SW_ELLIPSE || !(sweep > 0 && sweep < shape_two_pi)
+                                ? ellipse_cut{q, p}
+                                : figure.chord(reverse ? r.endangle : r.startangle,
+                                               reverse ? r.startangle : r.endangle, p, q);
   if (render.path_active) {
     const view_box& z = render.zbox;
     const double reach = a > b ? a : b;
     if (!(z.x_max < cx - reach || cx + reach < z.x_min || z.y_max < cy - reach || cy + reach < z.y_min))
-      draw_huge_joined(dev, r, figure, p, q, sweep, reverse);
+      draw_huge_joined(dev, r, figure, p, q, chord, sweep, reverse);
     return true;
   }
   if (!(sweep > 0)) return true;  // equal angles forwards: an empty arc
@@ -369,7 +382,7 @@ bool draw_huge_ellipse(DrawDevice& dev, const shape_record& r, double cx, double
     const int against = shape_box_against_cuts(render.zbox, left_out, 2);
     if (against == 2) return true;  // the view lies in the wedge left out
     if (against == 1) {
-      draw_huge_joined(dev, r, figure, p, q, sweep, reverse);
+      draw_huge_joined(dev, r, figure, p, q, chord, sweep, reverse);
       return true;
     }
   } else if (r.kind != SW_ELLIPSE && sweep < shape_two_pi) {
@@ -379,7 +392,7 @@ bool draw_huge_ellipse(DrawDevice& dev, const shape_record& r, double cx, double
       cuts[cut_count++] = {centre, p};
       cuts[cut_count++] = {q, centre};
     } else {
-      cuts[cut_count++] = {q, p};  // the chord, also the arc's other side
+      cuts[cut_count++] = chord;  // also the arc's other side
     }
   }
   graph_point start;

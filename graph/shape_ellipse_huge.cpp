@@ -238,6 +238,92 @@ bool shape_ellipse_is_huge(double a, double b, double s, double c, const view_bo
   return half_width > huge_ellipse_box_sizes * width || half_height > huge_ellipse_box_sizes * height;
 }
 
+ellipse_cut shape_huge_chord_line(double cx, double cy, double a, double b, double s, double c, double from, double to,
+                                  const view_box& zbox, graph_point start, graph_point end) {
+  // In the ellipse's own frame (U, V about its centre, unturned) the chord
+  // from the angle t0 to t1 is the line U b cos m + V a sin m = a b cos h,
+  // with m the middle angle and h half the sweep; the arc lies on the side
+  // where the left side is the larger. n = (b cos m, a sin m) is its normal.
+  real sweep = static_cast<real>(to) - from;
+  if (sweep < 0) sweep += 2 * pi_l;
+  const real m = from + sweep / 2, h = sweep / 2;
+  const real cos_m = std::cos(m), sin_m = std::sin(m), cos_h = std::cos(h);
+  const vec n{b * cos_m, a * sin_m};
+  const real n2 = n.x * n.x + n.y * n.y;
+  // The turn taken as the rotation it stands for, as the outline takes it.
+  const real turn = std::sqrt(static_cast<real>(s) * s + static_cast<real>(c) * c);
+  const real ts = s / turn, tc = c / turn;
+  // The box's centre in that frame: (u0, v0), each summed exactly.
+  const double mx = zbox.x_mid, my = zbox.y_mid;
+  const exact_sum dx = exact_difference(mx, cx), dy = exact_difference(my, cy);
+  exact_sum u0, v0;
+  u0.add_scaled(dx, tc);
+  u0.add_scaled(dy, ts);
+  v0.add_scaled(dx, -ts);
+  v0.add_scaled(dy, tc);
+  u0.compress();
+  v0.compress();
+  // How far the line lies beyond the box's centre along n, times |n|:
+  // a b cos h - n . (u0, v0), summed exactly.
+  exact_sum ab, cos_h_sum, bc, as, gap;
+  ab.add_product(static_cast<real>(a), static_cast<real>(b));
+  cos_h_sum.add(cos_h);
+  bc.add_product(static_cast<real>(b), -cos_m);
+  as.add_product(static_cast<real>(a), -sin_m);
+  gap.add_product(ab, cos_h_sum);
+  gap.add_product(bc, u0);
+  gap.add_product(as, v0);
+  const real along = n2 > 0 ? gap.estimate() / n2 : 0;
+  // The line's point nearest the box's centre, and the direction from the
+  // end's side towards the start's, (n.y, -n.x) in the frame, turned.
+  const vec foot{along * n.x, along * n.y};
+  const real fx = mx + (tc * foot.x - ts * foot.y), fy = my + (ts * foot.x + tc * foot.y);
+  vec d{tc * n.y + ts * n.x, ts * n.y - tc * n.x};
+  const real length = std::sqrt(d.x * d.x + d.y * d.y);
+  const real reach = static_cast<real>(zbox.x_max - zbox.x_min) + (zbox.y_max - zbox.y_min);
+  if (!(length > 0) || !std::isfinite(static_cast<double>(length))) return {end, start};
+  d = {d.x / length * reach, d.y / length * reach};
+  const ellipse_cut cut{{static_cast<double>(fx - d.x), static_cast<double>(fy - d.y)},
+                        {static_cast<double>(fx + d.x), static_cast<double>(fy + d.y)}};
+  for (const graph_point& q : {cut.from, cut.to})
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return {end, start};
+  if (cut.from == cut.to) return {end, start};
+  return cut;
+}
+
+bool shape_huge_chord_via(graph_point x, graph_point y, const ellipse_cut& chord, graph_point via[2]) {
+  // Where each end lies along the line, from its first point to its second
+  // (0 to 1 between them).
+  const real ex = static_cast<real>(chord.to.x) - chord.from.x, ey = static_cast<real>(chord.to.y) - chord.from.y;
+  const real e2 = ex * ex + ey * ey;
+  if (!(e2 > 0)) return false;
+  auto along = [&](graph_point p) {
+    return ((static_cast<real>(p.x) - chord.from.x) * ex + (static_cast<real>(p.y) - chord.from.y) * ey) / e2;
+  };
+  const real tx = along(x), ty = along(y);
+  if (tx < 0 && ty > 1) {
+    via[0] = chord.from, via[1] = chord.to;
+    return true;
+  }
+  if (tx > 1 && ty < 0) {
+    via[0] = chord.to, via[1] = chord.from;
+    return true;
+  }
+  return false;
+}
+
+int shape_huge_clip_chord(const view_box& zbox, graph_point x, graph_point y, const ellipse_cut& chord,
+                          graph_point out[12]) {
+  graph_point route[4] = {x, y};
+  int stops = 2;
+  graph_point via[2];
+  if (shape_huge_chord_via(x, y, chord, via)) route[1] = via[0], route[2] = via[1], route[3] = y, stops = 4;
+  int n = 0;
+  for (int i = 0; i + 1 < stops; ++i, n += 4)
+    clip_segment(zbox, route[i].x, route[i].y, route[i + 1].x, route[i + 1].y, out + n);
+  return view_remove_redundant_points(out, n);
+}
+
 int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double s, double c, const view_box& zbox,
                                const ellipse_cut* cuts, int cut_count, graph_point& start,
                                ellipse_outline_step steps[ellipse_outline_capacity]) {
@@ -380,6 +466,12 @@ struct path_builder {
     const int kept = view_remove_redundant_points(q, 4);
     for (int i = 0; i < kept; ++i) line(q[i]);
   }
+  // The chord's segment from one end of the arc to the other, on its line.
+  void chord_clipped(const view_box& b, graph_point from, graph_point to, const ellipse_cut& chord) {
+    graph_point q[12];
+    const int kept = shape_huge_clip_chord(b, from, to, chord, q);
+    for (int i = 0; i < kept; ++i) line(q[i]);
+  }
   // From the last point to `to` along the box's edges (both on them),
   // counter-clockwise; the corners passed are written to corners.
   int along_edges(const view_box& b, graph_point to, graph_point corners[4]) {
@@ -458,8 +550,8 @@ nearest_point nearest_on_outline(graph_point start, const ellipse_outline_step* 
 
 }  // namespace
 
-int shape_huge_arc_path(const view_box& zbox, graph_point p, graph_point q, graph_point outline_start,
-                        const ellipse_outline_step* steps, int n, graph_point& path_start,
+int shape_huge_arc_path(const view_box& zbox, graph_point p, graph_point q, const ellipse_cut& chord,
+                        graph_point outline_start, const ellipse_outline_step* steps, int n, graph_point& path_start,
                         ellipse_outline_step path[huge_arc_path_capacity]) {
   path_builder b{path};
   auto end_of = [&](int i) { return i < 0 ? outline_start : steps[i].bezier ? steps[i].p[2] : steps[i].p[0]; };
@@ -480,7 +572,7 @@ int shape_huge_arc_path(const view_box& zbox, graph_point p, graph_point q, grap
     // the chord's line from p to q with the outline (a closed loop) hung on
     // where that line ends, reached along the box's edges and left the same
     // way.
-    b.clipped(zbox, p, q);
+    b.chord_clipped(zbox, p, q, chord);
     const graph_point join = b.last;
     if (n > 0 && border_position(zbox, join) < 0) {
       // The chord's line ends inside the box: at q, on the curve (a whole

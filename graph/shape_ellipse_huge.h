@@ -41,6 +41,32 @@ struct ellipse_cut {
   graph_point from, to;
 };
 
+// The line of the chord of the arc that runs counter-clockwise from the
+// parameter angle `from` to `to` on the ellipse about (cx, cy) (radii a and
+// b, turned by sine s and cosine c), as the cut that keeps the arc's side:
+// two points of the line near the z box, the first on the side of the arc's
+// end, the second on the side of its start. The ends themselves are far
+// points, each rounded on its own, so that a line drawn through them can
+// miss the view by thousands of units once the figure is turned; here the
+// line's offset from the box's centre is summed exactly. When that point is
+// not a finite number (a line beyond the range of doubles) it gives the
+// ends, end first.
+ellipse_cut shape_huge_chord_line(double cx, double cy, double a, double b, double s, double c, double from, double to,
+                                  const view_box& zbox, graph_point start, graph_point end);
+
+// The chord from x to y (the arc's two ends, in either order; `chord` its
+// line from shape_huge_chord_line) clipped to the z box as clip_segment
+// clips a segment, then redundant points removed. Where the ends lie beyond
+// the line's two points on either side, the run goes through those, so its
+// part in the box lies on the chord's true line. Returns the number of
+// points (at most 12).
+int shape_huge_clip_chord(const view_box& zbox, graph_point x, graph_point y, const ellipse_cut& chord,
+                          graph_point out[12]);
+// Whether both ends of the chord from x to y lie beyond the two points of
+// its line `chord` (one on either side), so that the chord runs through
+// them: then via holds them in the order from x.
+bool shape_huge_chord_via(graph_point x, graph_point y, const ellipse_cut& chord, graph_point via[2]);
+
 // How the z box lies against the region that every cut keeps (two cuts
 // share a point, as for the outline below): 0 it misses it, 2 it lies
 // wholly in it, 1 partly.
@@ -58,7 +84,8 @@ int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double 
 
 // The path an arc far larger than the z box adds to an open path figure:
 // the arc's part in the box, continuous, running counter-clockwise from p
-// to q (its ends as drawn, the chord's line through them). Given the outline
+// to q (its ends as drawn; `chord` the chord's line through them, from
+// shape_huge_chord_line). Given the outline
 // (start, n steps) that shape_huge_ellipse_outline made for it (the chord's
 // half-plane as the one cut, or no cut for a whole turn; n 0 when it holds
 // no part of the box), it writes to *path_start and path the outline without
@@ -71,6 +98,6 @@ int shape_huge_ellipse_outline(double cx, double cy, double a, double b, double 
 // points lie in the box or on its edges, except Bezier controls. Returns
 // the number of steps (at most huge_arc_path_capacity).
 constexpr int huge_arc_path_capacity = ellipse_outline_capacity + 24;
-int shape_huge_arc_path(const view_box& zbox, graph_point p, graph_point q, graph_point outline_start,
-                        const ellipse_outline_step* steps, int n, graph_point& path_start,
+int shape_huge_arc_path(const view_box& zbox, graph_point p, graph_point q, const ellipse_cut& chord,
+                        graph_point outline_start, const ellipse_outline_step* steps, int n, graph_point& path_start,
                         ellipse_outline_step path[huge_arc_path_capacity]);

@@ -8,17 +8,21 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "frontend/qt/draw/qt_draw_device.h"
 #include "frontend/qt/draw/qt_font_engine.h"
 #include "session/size_settings.h"
+#include "graph/datetime_ticks.h"
 #include "graph/graph_state.h"
 #include "graph/graph_window.h"
 #include "graph/graph_window_core.h"
+#include "graph/shape_geometry.h"
 #include "interpreter/host_api.h"
 #include "interpreter/memo.h"
 #include "interpreter/run_state.h"
 #include "tests/support/fake_graph_host.h"
+#include "tests/support/recording_device.h"
 #include "tests/support/scripted_port.h"
 
 namespace {
@@ -163,6 +167,182 @@ TEST(GraphPrograms, ChangeShapePointPairFindsItsShapeAgain) {
       graph_window_destroy();
     }
   }
+  fs::remove(program);
+}
+
+// Ellipses 1e20 and 1e300 wide and 2 high about the view's centre, turned:
+// each kind, filled and outlined, on its own path and alone in a path
+// group, in both directions, against the exact figure. Within the view the
+// ellipse is the band |v| <= 1 across the turned axis (v the distance from
+// it), its curve the lines v = 1 and v = -1; the arc from 60 to 120 degrees
+// is the line v = 1 (reversed, v = -1), its chord the line v = sin 60, and a
+// pie's sides run along v = 0. A radius of 1e13 is drawn by the angle events
+// and gives the same figure. Points within a margin of every line the
+// figure may draw are left out; the lines it must draw are checked along
+// their length.
+TEST(GraphPrograms, HugeFiguresTurnedAreTheExactFigure) {
+  window_mode_run run;
+  ScriptedPort& port = run.port;
+  ASSERT_EQ(host_init(), 0);
+  static QtFontEngine fonts;
+  install_graph_font_engine(&fonts);
+  const fs::path program = fs::path(testing::TempDir()) / "huge_turned.bas";
+  constexpr draw_color line = draw_rgb(255, 0, 0), fill = draw_rgb(0, 0, 255), paper = draw_rgb(255, 255, 255);
+  const double chord = std::sin(60 * shape_pi / 180);
+  struct kind_case {
+    const char* kind;
+    bool reverse;
+    double lo, hi;             // the filled band, lo <= v <= hi
+    std::vector<double> must;  // lines every drawing of it strokes
+    std::vector<double> may;   // lines a closing of its path may stroke
+  };
+  const kind_case kinds[] = {
+      {"ellipse", false, -1, 1, {-1, 1}, {}},
+      {"arc", false, chord, 1, {1}, {chord}},
+      {"arc", true, -1, chord, {-1}, {chord}},
+      {"chord", false, chord, 1, {chord, 1}, {}},
+      {"chord", true, -1, chord, {-1, chord}, {}},
+      {"pie", false, 0, 1, {0, 1}, {}},
+      {"pie", true, -1, 0, {-1, 0}, {}},
+  };
+  for (const double radius : {1e20, 1e300, 1e13}) {
+    for (const double turn : {0.0, 30.0, 90.0, 135.0, 180.0, 270.0}) {
+      for (const kind_case& k : kinds) {
+        for (const bool filled : {true, false}) {
+          for (const bool group : {false, true}) {
+            char figure[300];
+            std::snprintf(figure, sizeof figure,
+                          "SHAPE %s, center=(0, 0), hradius=%.17g, vradius=1, startangle=60, endangle=120, "
+                          "rotate=%g, direction=%s, filltype=%s",
+                          k.kind, radius, turn, k.reverse ? "reverse" : "normal", filled ? "solid" : "none");
+            SCOPED_TRACE(std::string(figure) + (group ? " in a path group" : ""));
+            std::ofstream(program)
+                << "GRAPH width=4, height=4, hscale=1, vscale=1, hoffset=2, voffset=2, noborder, nogrid, noaxes\n"
+                << "DEGREES\n"
+                << "SHAPE linecolor=(255,0,0), fillcolor=(0,0,255), lineweight=3\n"
+                << (group ? "SHAPE beginpath\n" : "") << figure << "\n"
+                << (group ? std::string("SHAPE endpath\nSHAPE ") + (filled ? "strokefill" : "stroke") + "\n" : "")
+                << "PRINT \"plotted\"\n";
+            FakeGraphHost host;
+            port.output.clear();
+            ASSERT_EQ(host_run_program_file(program.string(), false), 0);
+            ASSERT_NE(port.output.find("plotted"), std::string::npos) << port.output;
+            QtImageDevice dev(721, 961, 96, 96, fonts);
+            ASSERT_TRUE(dev.ok());
+            ASSERT_EQ(graph_render(dev, output_jpeg, 0, 0, 721, 961, 96, 96), 0);
+            const pixel_mapping m = current_mapping();
+            const view_box view = render.screen_box;
+            const double c = std::cos(turn * shape_pi / 180), s = std::sin(turn * shape_pi / 180);
+            // An arc alone in a group closes (and fills) as its chord.
+            const bool closed = std::string(k.kind) != "arc" || group;
+            std::vector<double> edges = k.must;
+            edges.insert(edges.end(), k.may.begin(), k.may.end());
+            if (filled && closed) edges.insert(edges.end(), {k.lo, k.hi});
+            int wrong = 0, lines_seen = 0;
+            auto check = [&](double u, double v, draw_color want) {
+              const double x = u * c - v * s, y = u * s + v * c;
+              if (x < view.x_min + 0.1 || x > view.x_max - 0.1 || y < view.y_min + 0.1 || y > view.y_max - 0.1) return;
+              draw_color found = 0;
+              ASSERT_TRUE(dev.get_pixel(map_x(m, x), map_y(m, y), found));
+              lines_seen += want == line;
+              if (found != want && ++wrong <= 3) ADD_FAILURE() << "at u=" << u << " v=" << v << ": " << std::hex << found;
+            };
+            for (double u = -3; u <= 3; u += 0.25) {
+              for (double v = -1.95; v <= 1.95; v += 0.05) {
+                bool near_edge = false;
+                for (double e : edges) near_edge = near_edge || std::abs(v - e) < 0.04;
+                if (near_edge) continue;
+                check(u, v, filled && closed && v > k.lo && v < k.hi ? fill : paper);
+              }
+              for (double e : k.must) check(u, e, line);
+            }
+            EXPECT_GT(lines_seen, 10);
+            graph_window_destroy();
+          }
+        }
+      }
+    }
+  }
+  install_graph_font_engine(nullptr);
+  fs::remove(program);
+}
+
+// A date axis over the days the clocks change by a SETDSTRULES row (UTC+1,
+// forward at 02:00 on the last Sunday of March, back at 03:00 on the last
+// Sunday of October): every hour tick reads the local time of its instant
+// and stays on the hour step, from 18:00 the day before to noon. The screen,
+// the printer, the metafile and the JPEG image draw the same tick texts.
+TEST(GraphPrograms, DateAxisHoursOnTheDaysTheClocksChange) {
+  struct change_day {
+    int month, day;
+    double change_at;  // hours after 18:00 the day before when the clocks change
+    double change_by;  // hours the clocks move then
+  };
+  const change_day days[] = {{3, 28, 8, 1}, {10, 24, 9, -1}};
+  window_mode_run run;
+  ScriptedPort& port = run.port;
+  ASSERT_EQ(host_init(), 0);
+  static QtFontEngine fonts;
+  install_graph_font_engine(&fonts);
+  const fs::path program = fs::path(testing::TempDir()) / "date_axis_dst.bas";
+  for (const change_day& d : days) {
+    SCOPED_TRACE(d.month);
+    std::ofstream(program) << "settimezone 1\nsetdstrules \"on\"\ndim r(1, 12)\n"
+                              "for i = 0 to 11: read r(0, i): next\n"
+                              "data 1996, 6000000000, 3, 5, 1, 60, 2, 10, 5, 1, 0, 3\n"
+                              "setdstrules r\n"
+                              "graph width=7, height=3, hscaletype=datetime, includeyaxis=0\n"
+                           << "t0 = makedatetime(" << d.month << ", " << d.day << ", 2026, 18)\n"
+                           << "for h = 0 to 18 : plot x=t0 + h * 3600, y=h : next\n"
+                              "print t0 / 3600\nprint \"plotted\"\n";
+    FakeGraphHost host;
+    port.output.clear();
+    ASSERT_EQ(host_run_program_file(program.string(), false), 0);
+    ASSERT_NE(port.output.find("plotted"), std::string::npos) << port.output;
+    const double t0 = std::stod(port.output) * 3600;
+    std::vector<std::string> texts[4];
+    for (const int mode : {output_screen, output_printer, output_metafile, output_jpeg}) {
+      RecordingDevice dev(721, 961);
+      ASSERT_EQ(graph_render(dev, mode, 0, 0, 721, 961, 96, 96), 0);
+      for (const std::string& call : dev.calls_starting("text_out")) {
+        const std::size_t quote = call.find('\'');
+        const std::string text = call.substr(quote + 1, call.size() - quote - 2);
+        if (text.size() == 5 && text[2] == ':') texts[mode - 1].push_back(text);
+      }
+    }
+    for (int mode = 1; mode < 4; ++mode) EXPECT_EQ(texts[mode], texts[0]) << mode + 1;
+    const datetime_tick_table& table = datetime_ticks_x;
+    const int step = table.steps.hour;
+    ASSERT_GT(step, 1);
+    std::vector<std::string> want_texts;
+    double first = -1, last = -1;
+    for (int i = 0; i < table.count; ++i) {
+      const datetime_tick& tick = table.ticks[i];
+      if ((tick.flags & ~dt_tick_major) != dt_tick_hour) continue;
+      const double k = (tick.position - t0) / 3600;  // hours after 18:00
+      ASSERT_EQ(k, std::floor(k));
+      const double clock = 18 + k + (k >= d.change_at ? d.change_by : 0);
+      const int hour = static_cast<int>(std::fmod(clock, 24));
+      EXPECT_EQ(tick.index, hour) << k;
+      EXPECT_EQ(hour % step, 0) << k;
+      want_texts.push_back(axis_format_datetime_label(tick, table));
+      EXPECT_EQ(want_texts.back(), (hour < 10 ? "0" : "") + std::to_string(hour) + ":00") << k;
+      if (first < 0) first = k;
+      last = k;
+    }
+    // No hour on the step is left out between the first tick and the last
+    // (midnight is the day's tick).
+    int on_step = 0;
+    for (double k = first; k <= last; ++k) {
+      const int hour = static_cast<int>(std::fmod(18 + k + (k >= d.change_at ? d.change_by : 0), 24));
+      on_step += hour % step == 0 && hour != 0;
+    }
+    EXPECT_EQ(static_cast<int>(want_texts.size()), on_step);
+    EXPECT_GE(last - first, 12);
+    EXPECT_EQ(texts[0], want_texts);
+    graph_window_destroy();
+  }
+  install_graph_font_engine(nullptr);
   fs::remove(program);
 }
 
