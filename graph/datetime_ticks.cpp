@@ -73,12 +73,49 @@ struct tick_adder {
   }
 };
 
+// The instants of the day of `day` whose local time is hour:minute:00, in
+// time order: none when the clocks went forward over that time, two when
+// they went back over it (the daylight one first). Each reading of the
+// time, as standard and as daylight time, counts where it reads back as
+// that time of that day. Returns the count.
+int local_instants(const datetime_fields& day, double hour, double minute, double out[2]) {
+  int n = 0;
+  for (const double dst : {1.0, 0.0}) {
+    const double t = at(day.year, day.month, day.day, hour, minute, 0, dst);
+    const datetime_fields f = local(t);
+    if (std::isnan(f.year) || f.year != day.year || f.month != day.month || f.day != day.day || f.hour != hour ||
+        f.minute != minute || f.second != 0)
+      continue;
+    if (n == 1 && out[0] == t) continue;
+    out[n++] = t;
+  }
+  if (n == 2 && out[1] < out[0]) std::swap(out[0], out[1]);
+  return n;
+}
+
+// Whether the clocks change on the day of f.
+bool clocks_change_on(const datetime_fields& f) {
+  datetime_fields midnight = f;
+  midnight.hour = midnight.minute = midnight.second = 0;
+  return dst_change_on_day(midnight) != 0 && dst_day_bias_change != 0;
+}
+
+// One tick found on a day whose clocks change: its time and its hour or
+// minute.
+struct found_tick {
+  double t;
+  int index;
+};
+
+void sort_by_time(found_tick* ticks, int n) {
+  std::sort(ticks, ticks + n, [](const found_tick& x, const found_tick& y) { return x.t < y.t; });
+}
+
 // Hour ticks from the day of t0 on: from the hour of t0 rounded down to the
-// step (from 00:00 on a day whose clocks change), adding the step in seconds.
-// On a change day the hour is read again from the local time a quarter of an
-// hour later; one that is off the step is moved by an hour, with the time,
-// back when the clocks went forward, else forward; so the ticks stay on
-// multiples of the step and a repeated hour shows twice.
+// step, adding the step in seconds. A day whose clocks change gets a tick at
+// every instant whose local time is a whole hour on the step: an hour the
+// clocks skip has none, an hour they repeat shows twice, and the ticks after
+// the change stay on the step.
 void add_hour_ticks(const datetime_steps& st, const datetime_fields& f0, double t0, double t1, tick_adder& add) {
   const double step = st.hour;
   const unsigned flags = dt_tick_hour | (st.minute < 31 ? dt_tick_major : 0);
@@ -86,34 +123,82 @@ void add_hour_ticks(const datetime_steps& st, const datetime_fields& f0, double 
   double hour = std::floor(f0.hour / step) * step;
   double dst = f0.dst;  // the first day as t0's own fields, later days unknown
   for (int n = 0; n < 1000 && add.out.count < max_datetime_ticks; ++n) {
-    datetime_fields midnight = day;
-    midnight.hour = midnight.minute = midnight.second = 0;
-    const bool change = dst_change_on_day(midnight) != 0 && dst_day_bias_change != 0;
-    const std::int32_t bias_change = dst_day_bias_change;
-    if (change) hour = 0;
-    double t = at(day.year, day.month, day.day, hour, 0, 0, dst);
-    dst = -1;
-    while (t <= t1 && hour < 24 && add.out.count < max_datetime_ticks) {
-      if (hour != 0 && t >= t0) add(t, flags, static_cast<int>(hour));
-      t += step * 3600;
-      hour += step;
-      if (!change) continue;
-      const datetime_fields later = local(t + 900);
-      if (std::isnan(later.year)) return;
-      if (later.day != day.day) break;  // past the end of the day
-      hour = later.hour;
-      if (std::fmod(hour, step) != 0) {
-        const double move = bias_change < 0 ? -1 : 1;
-        hour += move;
-        t += move * 3600;
+    if (clocks_change_on(day)) {
+      found_tick ticks[48];
+      int count = 0;
+      for (double h = 0; h < 24; h += step) {
+        double at_hour[2];
+        const int k = local_instants(day, h, 0, at_hour);
+        for (int i = 0; i < k; ++i) ticks[count++] = {at_hour[i], static_cast<int>(h)};
       }
+      sort_by_time(ticks, count);
+      for (int i = 0; i < count && add.out.count < max_datetime_ticks; ++i) {
+        if (!(ticks[i].t <= t1)) return;
+        if (ticks[i].index != 0 && ticks[i].t >= t0) add(ticks[i].t, flags, ticks[i].index);
+      }
+    } else {
+      double t = at(day.year, day.month, day.day, hour, 0, 0, dst);
+      while (t <= t1 && hour < 24 && add.out.count < max_datetime_ticks) {
+        if (hour != 0 && t >= t0) add(t, flags, static_cast<int>(hour));
+        t += step * 3600;
+        hour += step;
+      }
+      if (!(t <= t1)) return;
     }
-    if (!(t <= t1)) return;
+    dst = -1;
     // The next day, found past any change of the clocks.
     const datetime_fields next = local(at(day.year, day.month, day.day, 0, 0, 0, -1) + 86400 + 3 * 3600);
     if (std::isnan(next.year)) return;
     day = next;
     hour = 0;
+  }
+}
+
+// Minute ticks from the hour of t0 on, each hour from its start. An hour of
+// a day whose clocks change gets a tick at every instant whose local time
+// is a minute on the step within that hour of the clock (none while the
+// clocks skip it, twice while they repeat it), and the next hour is the
+// clock's next hour.
+void add_minute_ticks(const datetime_steps& st, const datetime_fields& f0, double t0, double t1, tick_adder& add) {
+  const unsigned flags = dt_tick_minute | (st.second < 31 ? dt_tick_major : 0);
+  datetime_fields hour = f0;
+  double dst = f0.dst;
+  for (int n = 0; n < 1000 && add.out.count < max_datetime_ticks; ++n) {
+    const double hour_start = at(hour.year, hour.month, hour.day, hour.hour, 0, 0, dst);
+    if (std::isnan(hour_start) || !(hour_start <= t1)) return;
+    if (clocks_change_on(hour)) {
+      found_tick ticks[120];
+      int count = 0;
+      for (int mi = st.minute; mi < 60; mi += st.minute) {
+        double at_minute[2];
+        const int k = local_instants(hour, hour.hour, mi, at_minute);
+        for (int i = 0; i < k; ++i) ticks[count++] = {at_minute[i], mi};
+      }
+      sort_by_time(ticks, count);
+      for (int i = 0; i < count; ++i)
+        if (ticks[i].t >= t0 && ticks[i].t <= t1) add(ticks[i].t, flags, ticks[i].index);
+      // The clock's next hour, on this day or the next.
+      datetime_fields next = hour;
+      if (hour.hour < 23) {
+        next.hour = hour.hour + 1;
+      } else {
+        next = local(at(hour.year, hour.month, hour.day, 12, 0, 0, -1) + 86400);
+        if (std::isnan(next.year)) return;
+        next.hour = 0;
+      }
+      next.minute = next.second = 0;
+      hour = next;
+      dst = -1;
+      continue;
+    }
+    for (int mi = 0; mi < 60; mi += st.minute) {
+      double t = hour_start + mi * 60.0;
+      if (mi != 0 && t >= t0 && t <= t1) add(t, flags, mi);
+    }
+    const datetime_fields next = local(hour_start + 3600 + 900);
+    if (std::isnan(next.year)) return;
+    hour = next;
+    dst = next.dst;
   }
 }
 
@@ -214,19 +299,8 @@ void datetime_tick_fill(const datetime_steps& st, double year_step, double t0, d
   // Minutes.
   if (st.hour < 2 && st.minute < 60 &&
       !(f0.year == f1.year && f0.month == f1.month && f0.day == f1.day && f0.hour == f1.hour &&
-        f0.minute == f1.minute)) {
-    double hour_start = at(f0.year, f0.month, f0.day, f0.hour, 0, 0, f0.dst);
-    for (int n = 0; n < 1000 && out.count < max_datetime_ticks && hour_start <= t1; ++n) {
-      const datetime_fields h = local(hour_start);
-      for (int mi = 0; mi < 60; mi += st.minute) {
-        double t = hour_start + mi * 60.0;
-        if (mi != 0 && t >= t0 && t <= t1) add(t, dt_tick_minute | (st.second < 31 ? dt_tick_major : 0), mi);
-      }
-      datetime_fields next = local(hour_start + 3600 + 900);
-      if (std::isnan(next.year) || std::isnan(h.year)) break;
-      hour_start = at(next.year, next.month, next.day, next.hour, 0, 0, next.dst);
-    }
-  }
+        f0.minute == f1.minute))
+    add_minute_ticks(st, f0, t0, t1, add);
   // Seconds and their fractions.
   const linear_step& fs = st.fine;
   if (st.minute < 2 && st.second < 60 &&

@@ -399,10 +399,11 @@ class LocalZone {
   std::string saved_;
 };
 
-// Ticks in a view that lies inside one whole second, and hour ticks on the
-// days the clocks change (New York: forward on 14 March 2021, back on
-// 7 November 2021), each as its label and its distance from the first
-// time of the view's day (or minute) in seconds.
+// Ticks in a view that lies inside one whole second, and hour and minute
+// ticks on the days the clocks change (New York: forward on 14 March 2021,
+// back on 7 November 2021), each as its label and its distance from the
+// first time of the view's day (or minute) in seconds. A tick reads the
+// local time of its instant; a time the clocks skip has none.
 TEST_F(GraphDrawTest, DateTicksInsideASecondAndOnDaylightSavingDays) {
   struct tick {
     std::string label;
@@ -426,14 +427,21 @@ TEST_F(GraphDrawTest, DateTicksInsideASecondAndOnDaylightSavingDays) {
     }
     return out;
   };
+  // Minute ticks: the label and minutes after the day's start.
+  auto minutes = [](std::initializer_list<std::pair<const char*, double>> list) {
+    std::vector<tick> out;
+    for (const auto& [label, after] : list) out.push_back({label, after * 60});
+    return out;
+  };
   const double h1 = 3600 / 0.75, h2 = 2 * h1, h3 = 4 * h1;  // hour steps 1, 2 and 3
+  const double h6 = 8 * h1, h12 = 15 * h1, m15 = 15 * 60 / 0.75;  // 6 and 12 hours, 15 minutes
   const char* ny = "America/New_York";
   const tick_case cases[] = {
       // Points at 12.2 + i * 0.02 seconds: the view 12.2 to 12.58.
       {"UTC", 2021, 3, 5, 9, 30, 12.2, 12.58, 0.05 / 0.75, dt_tick_fine,
        {{"09:30:12.25", 12.25}, {"09:30:12.3", 12.3}, {"09:30:12.35", 12.35}}, 7},
       {ny, 2021, 3, 14, 0, 0, 1800, 23.5 * 3600, h1, dt_tick_hour, hours({{1, 1}, {3, 2}, {4, 3}, {5, 4}}), 22},
-      {ny, 2021, 3, 14, 0, 0, 1800, 23.5 * 3600, h2, dt_tick_hour, hours({{2, 1}, {4, 3}, {6, 5}, {8, 7}}), 11},
+      {ny, 2021, 3, 14, 0, 0, 1800, 23.5 * 3600, h2, dt_tick_hour, hours({{4, 3}, {6, 5}, {8, 7}}), 10},
       {ny, 2021, 3, 14, 0, 0, 1800, 23.5 * 3600, h3, dt_tick_hour, hours({{3, 2}, {6, 5}, {9, 8}}), 7},
       {ny, 2021, 11, 7, 0, 0, 1800, 24.5 * 3600, h1, dt_tick_hour, hours({{1, 1}, {1, 2}, {2, 3}, {3, 4}}), 24},
       {ny, 2021, 11, 7, 0, 0, 1800, 24.5 * 3600, h2, dt_tick_hour, hours({{2, 3}, {4, 5}, {6, 7}}), 11},
@@ -441,6 +449,14 @@ TEST_F(GraphDrawTest, DateTicksInsideASecondAndOnDaylightSavingDays) {
       // A view starting after the change still walks the day from 00:00.
       {ny, 2021, 11, 7, 0, 0, 2.5 * 3600, 12.5 * 3600, h2, dt_tick_hour, hours({{2, 3}, {4, 5}}), 5},
       {ny, 2021, 3, 14, 0, 0, 11.5 * 3600, 20 * 3600, h2, dt_tick_hour, hours({{14, 13}, {16, 15}}), 4},
+      {ny, 2021, 3, 14, 0, 0, 1800, 23.5 * 3600, h6, dt_tick_hour, hours({{6, 5}, {12, 11}, {18, 17}}), 3},
+      {ny, 2021, 3, 14, 0, 0, 1800, 23.5 * 3600, h12, dt_tick_hour, hours({{12, 11}}), 1},
+      {ny, 2021, 11, 7, 0, 0, 1800, 24.5 * 3600, h6, dt_tick_hour, hours({{6, 7}, {12, 13}, {18, 19}}), 3},
+      // Minutes across the change.
+      {ny, 2021, 3, 14, 0, 0, 80 * 60, 200 * 60, m15, dt_tick_minute,
+       minutes({{"01:30", 90}, {"01:45", 105}, {"03:15", 135}, {"03:30", 150}}), 6},
+      {ny, 2021, 11, 7, 0, 0, 80 * 60, 200 * 60, m15, dt_tick_minute,
+       minutes({{"01:30", 90}, {"01:45", 105}, {"01:15", 135}, {"01:30", 150}}), 6},
   };
   for (const tick_case& c : cases) {
     SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.month) + "/" + std::to_string(c.day) + " scale " +
