@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -267,18 +268,39 @@ TEST(GraphPrograms, HugeFiguresTurnedAreTheExactFigure) {
   fs::remove(program);
 }
 
-// A date axis over the days the clocks change by a SETDSTRULES row (UTC+1,
-// forward at 02:00 on the last Sunday of March, back at 03:00 on the last
-// Sunday of October): every hour tick reads the local time of its instant
-// and stays on the hour step, from 18:00 the day before to noon. The screen,
-// the printer, the metafile and the JPEG image draw the same tick texts.
-TEST(GraphPrograms, DateAxisHoursOnTheDaysTheClocksChange) {
+// Date axes over the days the clocks change by SETDSTRULES rows: north
+// (UTC+1, forward at 02:00 on the last Sunday of March, back at 03:00 on the
+// last Sunday of October), south (UTC+10, forward at 02:00 on the first
+// Sunday of October, back at 03:00 on the first Sunday of April) and by two
+// hours on the same days. Every hour or minute tick
+// reads the local time of its instant and stays on its step, and no time on
+// the step between the first tick and the last is left out (a time the
+// clocks repeat has two ticks, one they skip none). The screen, the printer,
+// the metafile and the JPEG image draw the same tick texts.
+TEST(GraphPrograms, DateAxisTicksOnTheDaysTheClocksChange) {
   struct change_day {
-    int month, day;
-    double change_at;  // hours after 18:00 the day before when the clocks change
-    double change_by;  // hours the clocks move then
+    const char* rule;   // the SETDSTRULES row after its years
+    int zone;           // SETTIMEZONE
+    const char* start;  // MAKEDATETIME's arguments for the first point
+    int clock;          // its local time, minutes after midnight
+    int points, every;  // the points plotted, seconds apart
+    double change_at;   // minutes after the first point when the clocks change
+    double change_by;   // minutes they move then
+    unsigned form;      // the ticks checked
   };
-  const change_day days[] = {{3, 28, 8, 1}, {10, 24, 9, -1}};
+  const char* north = "3, 5, 1, 60, 2, 10, 5, 1, 0, 3";
+  const char* south = "10, 1, 1, 60, 2, 4, 1, 1, 0, 3";
+  const char* two = "10, 1, 1, 120, 2, 4, 1, 1, 0, 3";
+  const change_day days[] = {
+      {north, 1, "3, 28, 2026, 18", 18 * 60, 19, 3600, 8 * 60, 60, dt_tick_hour},
+      {north, 1, "10, 24, 2026, 18", 18 * 60, 19, 3600, 9 * 60, -60, dt_tick_hour},
+      {south, 10, "10, 3, 2026, 18", 18 * 60, 19, 3600, 8 * 60, 60, dt_tick_hour},
+      {south, 10, "4, 4, 2026, 18", 18 * 60, 19, 3600, 9 * 60, -60, dt_tick_hour},
+      {north, 1, "3, 29, 2026, 1", 60, 13, 600, 60, 60, dt_tick_minute},
+      {north, 1, "10, 25, 2026, 1, 30, 0, 1", 90, 13, 600, 90, -60, dt_tick_minute},
+      {two, 10, "10, 3, 2026, 18", 18 * 60, 19, 3600, 8 * 60, 120, dt_tick_hour},
+      {two, 10, "4, 4, 2026, 18", 18 * 60, 19, 3600, 9 * 60, -120, dt_tick_hour},
+  };
   window_mode_run run;
   ScriptedPort& port = run.port;
   ASSERT_EQ(host_init(), 0);
@@ -286,20 +308,21 @@ TEST(GraphPrograms, DateAxisHoursOnTheDaysTheClocksChange) {
   install_graph_font_engine(&fonts);
   const fs::path program = fs::path(testing::TempDir()) / "date_axis_dst.bas";
   for (const change_day& d : days) {
-    SCOPED_TRACE(d.month);
-    std::ofstream(program) << "settimezone 1\nsetdstrules \"on\"\ndim r(1, 12)\n"
-                              "for i = 0 to 11: read r(0, i): next\n"
-                              "data 1996, 6000000000, 3, 5, 1, 60, 2, 10, 5, 1, 0, 3\n"
-                              "setdstrules r\n"
-                              "graph width=7, height=3, hscaletype=datetime, includeyaxis=0\n"
-                           << "t0 = makedatetime(" << d.month << ", " << d.day << ", 2026, 18)\n"
-                           << "for h = 0 to 18 : plot x=t0 + h * 3600, y=h : next\n"
-                              "print t0 / 3600\nprint \"plotted\"\n";
+    SCOPED_TRACE(std::string(d.rule) + " from " + d.start);
+    std::ofstream(program) << "settimezone " << d.zone << "\nsetdstrules \"on\"\ndim r(1, 12)\n"
+                           << "for i = 0 to 11: read r(0, i): next\n"
+                           << "data 1996, 6000000000, " << d.rule << "\nsetdstrules r\n"
+                           << "graph width=7, height=3, hscaletype=datetime, includeyaxis=0\n"
+                           << "t0 = makedatetime(" << d.start << ")\n"
+                           << "for k = 0 to " << d.points - 1 << " : plot x=t0 + k * " << d.every << ", y=k : next\n"
+                           << "h = int(t0 / 3600) : print h; t0 - h * 3600\nprint \"plotted\"\n";
     FakeGraphHost host;
     port.output.clear();
     ASSERT_EQ(host_run_program_file(program.string(), false), 0);
     ASSERT_NE(port.output.find("plotted"), std::string::npos) << port.output;
-    const double t0 = std::stod(port.output) * 3600;
+    double hours = 0, seconds = 0;
+    std::istringstream(port.output) >> hours >> seconds;
+    const double t0 = hours * 3600 + seconds;
     std::vector<std::string> texts[4];
     for (const int mode : {output_screen, output_printer, output_metafile, output_jpeg}) {
       RecordingDevice dev(721, 961);
@@ -312,34 +335,40 @@ TEST(GraphPrograms, DateAxisHoursOnTheDaysTheClocksChange) {
     }
     for (int mode = 1; mode < 4; ++mode) EXPECT_EQ(texts[mode], texts[0]) << mode + 1;
     const datetime_tick_table& table = datetime_ticks_x;
-    const int step = table.steps.hour;
+    const int step = d.form == dt_tick_hour ? table.steps.hour : table.steps.minute;
     ASSERT_GT(step, 1);
-    std::vector<std::string> want_texts;
+    // The local clock, in minutes of its day, k minutes after the first point.
+    auto clock = [&](double k) {
+      return static_cast<int>(std::fmod(d.clock + k + (k >= d.change_at ? d.change_by : 0), 1440));
+    };
+    auto on_step = [&](int minutes) {
+      return d.form == dt_tick_hour ? minutes % 60 == 0 && minutes / 60 % step == 0 && minutes != 0
+                                    : minutes % step == 0 && minutes % 60 != 0;
+    };
+    std::vector<std::string> labels;
     double first = -1, last = -1;
     for (int i = 0; i < table.count; ++i) {
       const datetime_tick& tick = table.ticks[i];
-      if ((tick.flags & ~dt_tick_major) != dt_tick_hour) continue;
-      const double k = (tick.position - t0) / 3600;  // hours after 18:00
+      if ((tick.flags & ~dt_tick_major) != d.form) continue;
+      const double k = (tick.position - t0) / 60;
       ASSERT_EQ(k, std::floor(k));
-      const double clock = 18 + k + (k >= d.change_at ? d.change_by : 0);
-      const int hour = static_cast<int>(std::fmod(clock, 24));
-      EXPECT_EQ(tick.index, hour) << k;
-      EXPECT_EQ(hour % step, 0) << k;
-      want_texts.push_back(axis_format_datetime_label(tick, table));
-      EXPECT_EQ(want_texts.back(), (hour < 10 ? "0" : "") + std::to_string(hour) + ":00") << k;
+      const int minutes = clock(k);
+      char text[16];
+      std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60 % 24, minutes % 60);
+      labels.push_back(axis_format_datetime_label(tick, table));
+      EXPECT_EQ(labels.back(), text) << k;
+      EXPECT_TRUE(on_step(minutes)) << k;
       if (first < 0) first = k;
       last = k;
     }
-    // No hour on the step is left out between the first tick and the last
-    // (midnight is the day's tick).
-    int on_step = 0;
-    for (double k = first; k <= last; ++k) {
-      const int hour = static_cast<int>(std::fmod(18 + k + (k >= d.change_at ? d.change_by : 0), 24));
-      on_step += hour % step == 0 && hour != 0;
-    }
-    EXPECT_EQ(static_cast<int>(want_texts.size()), on_step);
-    EXPECT_GE(last - first, 12);
-    EXPECT_EQ(texts[0], want_texts);
+    int want = 0;
+    for (double k = first; k <= last; ++k) want += on_step(clock(k));
+    EXPECT_EQ(static_cast<int>(labels.size()), want);
+    EXPECT_GE(last - first, d.points * d.every / 60 / 2);
+    std::vector<std::string> drawn;  // the texts of the form checked, as drawn
+    for (const std::string& text : texts[0])
+      if ((d.form == dt_tick_hour) == (text.substr(3) == "00")) drawn.push_back(text);
+    EXPECT_EQ(drawn, labels);
     graph_window_destroy();
   }
   install_graph_font_engine(nullptr);
