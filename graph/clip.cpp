@@ -228,6 +228,7 @@ void view_path_line_to(DrawDevice& dev, double x, double y) {
     render.figure_start_x = x;
     render.figure_start_y = y;
     render.figure_restart = render.figure_broken = 0;
+    render.line_through = 0;  // a line known better belongs to the figure that drew it
     if (!std::isfinite(x) || !std::isfinite(y)) render.figure_broken = 1;  // it cannot be closed
     return;
   }

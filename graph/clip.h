@@ -47,7 +47,7 @@ void view_path_line_to(DrawDevice& dev, double x, double y);
 // b: v1 and v2 are two of its points near the z box that place its part in
 // the box better than a and b, each rounded on its own, do (the chord of an
 // arc far larger than the view, which closing the figure draws). Holds
-// until the figure is closed.
+// until the figure is closed or another begins.
 void view_path_line_through(graph_point a, graph_point b, graph_point v1, graph_point v2);
 // Path mode: closes the open figure back to its start; always ends the figure.
 void view_path_close_figure(DrawDevice& dev);
