@@ -66,7 +66,7 @@ class GraphWindowQtTest : public ::testing::Test {
     GraphWindowLinks links;
     links.focus_command_box = [this] { ++focus_requests; };
     links.pause = [this] { ++pauses; };
-    host = std::make_unique<QtGraphHost>(fonts, 1, links);
+    host = std::make_unique<QtGraphHost>(fonts, links);
     install_graph_host_port(host.get());
     install_graph_font_engine(&fonts);
   }
@@ -317,7 +317,7 @@ struct desktop_with_graph {
     window->show();
     window->start(false);
     QApplication::processEvents();
-    host = std::make_unique<QtGraphHost>(fonts, 1, graph_window_links(window.get()));
+    host = std::make_unique<QtGraphHost>(fonts, graph_window_links(window.get()));
     install_graph_host_port(host.get());
     install_graph_font_engine(&fonts);
     auto* source = qobject_cast<QLineEdit*>(window->control(IDC_SOURCE_PROGRAM));
