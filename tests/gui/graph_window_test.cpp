@@ -198,8 +198,17 @@ TEST_F(GraphWindowQtTest, MenusTickAndCloseTheWindow) {
                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(w->canvas(), &hover);
   EXPECT_NE(w->coordinates_dialog()->x_text(), "(x-coordinate)");
+  const int small_font = w->coordinates_dialog()->font().pixelSize();
   w->menu_action(graph_menu_show_coordinates)->trigger();
   EXPECT_EQ(graph.show_coordinates, 0);
+  // Opened again after a Screen Size 2 was saved: the large layout.
+  size_settings[SIZE_SCREEN_SIZE].current = 2;
+  w->menu_action(graph_menu_show_coordinates)->trigger();
+  ASSERT_NE(w->coordinates_dialog(), nullptr);
+  EXPECT_EQ(w->coordinates_dialog()->font().pixelSize(), 16);
+  EXPECT_NE(small_font, 16);
+  w->menu_action(graph_menu_show_coordinates)->trigger();
+  size_settings_reset_current();
   w->menu_action(graph_menu_pause)->trigger();
   EXPECT_EQ(pauses, 1);
   w->menu_action(graph_menu_close)->trigger();
