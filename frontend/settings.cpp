@@ -153,7 +153,14 @@ int reg_init_work_folder() {
     return 0;
   }
 
-  if (reg_read_string("WorkPath", default_work_folder) && path_is_folder(default_work_folder)) return 1;
+  if (reg_read_string("WorkPath", default_work_folder)) {
+    // A relative folder saved by an older version is taken where it was
+    // meant, under the folder the program starts in; a folder that cannot
+    // be entered is not chosen.
+    if (!default_work_folder.empty() && default_work_folder[0] != '/' && !startup_folder.empty())
+      default_work_folder = path_lexically_full(default_work_folder, startup_folder);
+    if (default_work_folder.size() <= path_max_chars && path_can_enter(default_work_folder)) return 1;
+  }
   settings_store_write_text("WorkPath", "");
   commit_or_tell();
   default_work_folder.clear();

@@ -2,6 +2,7 @@
 // only when the statement runs; the desktop side goes through platform/.
 #include "interpreter/system_statements.h"
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -236,7 +237,15 @@ int stmt_chdir() {
   int result = 0;
   if (folder.empty() || folder.size() > path_max_chars || chdir(folder.c_str()) != 0) {
     error_column = static_cast<int>(column);
-    report_error(err_directory_does_not_exist);
+    const int error = errno;
+    // A folder that is there but may not be entered is named, with the reason.
+    std::string full = folder.empty() ? std::string() : path_lexically_full(folder, path_current_directory());
+    if (!full.empty() && folder.size() <= path_max_chars && path_is_folder(full)) {
+      std::string text = "Directory " + full + " cannot be used (" + std::strerror(error) + ").";
+      report_error_message(err_directory_does_not_exist, text.c_str());
+    } else {
+      report_error(err_directory_does_not_exist);
+    }
     result = -1;
   }
   std::string current = path_current_directory();

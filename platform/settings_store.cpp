@@ -38,6 +38,7 @@ struct settings_store_state {
   std::string path;
   value_map values;   // the file as read, with the pending changes applied
   value_map pending;  // changes not yet in the file
+  bool byte_order_mark = false;  // the file as read began with one: the next commit drops it
   std::string failure;  // why the last open or commit failed
 };
 
@@ -106,6 +107,7 @@ bool parse_file_line(std::string_view line, stored_value& value) {
 struct file_image {
   std::vector<std::string> lines;
   value_map values;
+  bool byte_order_mark = false;  // the file began with the UTF-8 byte-order mark
 };
 
 void fail(const std::string& what, const char* why) { store.failure = what + ": " + why; }
@@ -123,7 +125,11 @@ bool read_file(const std::string& path, file_image& image) {
     fail(path, small_file_problem(status, settings_file_max_bytes, error).c_str());
     return false;
   }
-  std::size_t pos = 0;
+  // Editors that save UTF-8 may put a byte-order mark first: it belongs to
+  // no line, so the first name reads as written, and a rewrite leaves it out.
+  constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+  image.byte_order_mark = content.compare(0, byte_order_mark.size(), byte_order_mark) == 0;
+  std::size_t pos = image.byte_order_mark ? byte_order_mark.size() : 0;
   while (pos < content.size()) {
     std::size_t end = content.find('\n', pos);
     if (end == std::string::npos) end = content.size();
@@ -292,6 +298,7 @@ bool settings_store_open(const std::string& path) {
   store.open = true;
   store.path = path;
   store.values = std::move(image.values);
+  store.byte_order_mark = image.byte_order_mark;
   return true;
 }
 
@@ -300,6 +307,7 @@ void settings_store_close() {
   store.path.clear();
   store.values.clear();
   store.pending.clear();
+  store.byte_order_mark = false;
 }
 
 bool settings_store_is_open() { return store.open; }
@@ -345,13 +353,14 @@ bool settings_store_commit() {
     store.failure = "the settings file is not open";
     return false;
   }
-  if (store.pending.empty()) return true;
+  if (store.pending.empty() && !store.byte_order_mark) return true;
   // Merge into the file as it is now, so values another process wrote survive.
   file_image on_disk;
   if (!read_file(store.path, on_disk)) return false;
   // Every start writes the size settings back: a file that already holds
-  // them is left as it is (no rewrite, no fsync).
-  bool changed = false;
+  // them is left as it is (no rewrite, no fsync), unless it starts with a
+  // byte-order mark, which the rewrite leaves out.
+  bool changed = on_disk.byte_order_mark;
   for (const auto& [key, v] : store.pending) {
     auto it = on_disk.values.find(key);
     if (it == on_disk.values.end() || !same_value(it->second, v)) changed = true;
@@ -369,6 +378,7 @@ bool settings_store_commit() {
   }
   store.values = std::move(on_disk.values);
   store.pending.clear();
+  store.byte_order_mark = false;
   return true;
 }
 

@@ -4,7 +4,9 @@
 // settings_store_commit, which merges them into the file as it is on disk and
 // replaces the file atomically (temporary file, then rename). The rewrite
 // keeps every line it does not change (comments, lines it cannot read) where
-// it stands, and a settings file that is a link stays one.
+// it stands, and a settings file that is a link stays one. A UTF-8 byte-order
+// mark at the start of the file is skipped when reading and left out when
+// the file is written.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "ports/dialog_port.h"
 #include "session/session_host.h"
 
@@ -131,6 +133,41 @@ int path_resolve_split(std::string_view text, std::string& folder, std::string& 
   int rc = path_split(path, folder, name, PATH_BASE_WORKING);
   return rc < 0 ? rc : 1;
 }
+
+std::string path_lexically_full(std::string_view text, const std::string& base) {
+  std::string joined = path_from_program_text(text);
+  if (joined.empty() || joined[0] != '/') joined = base + "/" + joined;
+  std::vector<std::string_view> steps;
+  std::string_view rest(joined);
+  while (!rest.empty()) {
+    std::size_t slash = rest.find('/');
+    std::string_view step = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (step.empty() || step == ".") continue;
+    if (step == "..") {
+      if (!steps.empty()) steps.pop_back();
+      continue;
+    }
+    steps.push_back(step);
+  }
+  std::string full;
+  for (std::string_view step : steps) {
+    full += '/';
+    full.append(step);
+  }
+  return full.empty() ? std::string("/") : full;
+}
+
+int path_full_folder(std::string& text) {
+  std::string base = base_folder(PATH_BASE_WORKING);
+  if (base.empty()) base = path_current_directory();
+  std::string full = path_lexically_full(text, base);
+  if (full.size() > path_max_chars) return path_too_long();
+  text = std::move(full);
+  return 0;
+}
+
+bool path_can_enter(const std::string& path) { return path_is_folder(path) && ::access(path.c_str(), X_OK) == 0; }
 
 namespace {
 int normalize_with_mode(std::string& text, int mode) {

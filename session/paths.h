@@ -64,6 +64,17 @@ void path_drop_stray_trailing(std::string& path);
 // 0. Returns 1, or a negative code (reported).
 int path_resolve_split(std::string_view text, std::string& folder, std::string& name);
 
+// text as a full folder path: a relative text is taken against base, then
+// "." and ".." steps and repeated or trailing separators are resolved by
+// name (".." of the root is the root). Blanks stay where they are.
+std::string path_lexically_full(std::string_view text, const std::string& base);
+// The same against the base of a working folder (the working folder in window
+// mode, the current directory in console mode), into text. Returns 0, or -290
+// (reported; text unchanged) when the result is longer than path_max_chars.
+int path_full_folder(std::string& text);
+// True when path is a folder the process may enter (make its current folder).
+bool path_can_enter(const std::string& path);
+
 // path_split (mode 0 or 1) then path_combine back into text. Returns 0 or a
 // negative code (reported; text unchanged).
 int path_normalize(std::string& text);

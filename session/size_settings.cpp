@@ -27,6 +27,8 @@ const char* const size_setting_names[SIZE_SETTING_COUNT] = {
     "NumberOfDataStatements", "ConsoleBufferSize",
 };
 
+int screen_size_in_force() { return size_settings[SIZE_SCREEN_SIZE].current == 2 ? 2 : 1; }
+
 void size_settings_reset_current() {
   for (size_setting& s : size_settings) s.current = s.default_value;
 }

@@ -33,6 +33,11 @@ enum size_setting_index : int {
 extern size_setting size_settings[SIZE_SETTING_COUNT];
 extern const char* const size_setting_names[SIZE_SETTING_COUNT];
 
+// The ScreenSize in force (1 or 2), read when a dialog opens: a Screen Size
+// saved in Customize reaches the dialogs opened after it in this process,
+// while the main window keeps the layout it was made with.
+int screen_size_in_force();
+
 // current := default for all fourteen.
 void size_settings_reset_current();
 // edited := default for all fourteen (Customize "Set Defaults").

@@ -3,7 +3,10 @@
 #include "session/working_folder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "session/paths.h"
@@ -25,6 +28,7 @@ int set_working_directory(std::string_view text, bool remember) {
   std::string fallback = newest ? *newest : default_work_folder;
   auto fall_back = [&]() {
     working_folder = fallback;
+    apply_use_working_dir();  // the current directory follows the working folder
     ui->show_working_folder(working_folder, true);
     return -1;
   };
@@ -34,10 +38,12 @@ int set_working_directory(std::string_view text, bool remember) {
     ui->message("Please specify a path for the Working Directory", "Tovarelle");
     return fall_back();
   }
-  if (text[0] == '.') return session_report(path_error_code);
 
+  // The working folder is always a full path, whatever was typed: a relative
+  // name, ".", ".." and trailing separators are resolved against the folder
+  // in force, so that it means the same after a run and at the next start.
   std::string path(text);
-  if (path_normalize(path) < 0) return -path_error_code;
+  if (path_full_folder(path) < 0) return -path_error_code;
   // Blanks typed after the name by mistake: the folder is looked for,
   // created and changed to without them (one name for every step).
   path_drop_stray_trailing(path);
@@ -57,9 +63,22 @@ int set_working_directory(std::string_view text, bool remember) {
     ui->show_working_folder(working_folder, true);
     return -1;
   }
-  working_folder = path;
-  // Only the separators: blanks still there belong to the folder's name.
-  while (working_folder.size() > 1 && working_folder.back() == '/') working_folder.pop_back();
+  // A folder that cannot be entered (no search permission) would leave the
+  // current directory behind while the working folder named it: refused, and
+  // the working folder stays as it was.
+  if (::chdir(path.c_str()) != 0) {
+    const int error = errno;
+    if (!ui) return no_dialog_for("Telling of a folder that cannot be used");
+    ui->message("Path " + path + " cannot be used as the working directory (" + std::strerror(error) + ").",
+                "Tovarelle");
+    ui->show_working_folder(working_folder, true);
+    return -1;
+  }
+  // The folder as the system names it once entered, so that the working
+  // folder and the current directory read the same (also after a run, which
+  // goes back to the current directory it started in).
+  std::string entered = path_current_directory();
+  working_folder = !entered.empty() && entered.size() <= path_max_chars ? entered : path;
   apply_use_working_dir();
   if (ui) ui->show_working_folder(working_folder, false);
   if (remember && (!newest || *newest != working_folder)) recent_list_push(recent_working_dirs, working_folder);

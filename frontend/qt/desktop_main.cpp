@@ -61,7 +61,7 @@ int desktop_main(int argc, char** argv) {
     install_qt_dialogs(window);
     QtFontEngine fonts;
     install_graph_font_engine(&fonts);
-    QtGraphHost graph_host(fonts, screen_size, graph_window_links(window));
+    QtGraphHost graph_host(fonts, graph_window_links(window));
     install_graph_host_port(&graph_host);
     install_qt_graph_export_port();
     // SIGTERM, SIGINT and SIGHUP take the Exit road from the event loop.

@@ -26,6 +26,7 @@
 #include "graph/graph_statement.h"
 #include "graph/graph_window.h"
 #include "graph/graph_window_core.h"
+#include "session/size_settings.h"
 
 namespace {
 
@@ -377,7 +378,7 @@ void GraphWindowQt::check_size() {
 
 void GraphWindowQt::toggle_coordinates() {
   if (!graph.show_coordinates) {
-    coordinates_ = new GraphCoordinatesDialog(host_.screen_size(), this);
+    coordinates_ = new GraphCoordinatesDialog(screen_size_in_force(), this);
     coordinates_->show();
     host_.check_menu_item(graph_menu_show_coordinates, true);
     graph.show_coordinates = 1;
@@ -413,8 +414,7 @@ void GraphWindowQt::closeEvent(QCloseEvent* event) {
 
 // ---------------------------------------------------------------- host
 
-QtGraphHost::QtGraphHost(QtFontEngine& fonts, int screen_size, GraphWindowLinks links)
-    : fonts_(fonts), screen_size_(screen_size), links_(std::move(links)) {}
+QtGraphHost::QtGraphHost(QtFontEngine& fonts, GraphWindowLinks links) : fonts_(fonts), links_(std::move(links)) {}
 
 QtGraphHost::~QtGraphHost() {
   if (window_) delete window_.data();

@@ -125,7 +125,7 @@ class GraphWindowQt final : public QMainWindow {
 // The desktop's graph host: the window while one is open.
 class QtGraphHost final : public GraphHostPort {
  public:
-  QtGraphHost(QtFontEngine& fonts, int screen_size, GraphWindowLinks links);
+  QtGraphHost(QtFontEngine& fonts, GraphWindowLinks links);
   ~QtGraphHost() override;
 
   bool open(int width_px, int height_px) override;
@@ -144,7 +144,6 @@ class QtGraphHost final : public GraphHostPort {
 
   GraphWindowQt* window() const { return window_; }
   const GraphWindowLinks& links() const { return links_; }
-  int screen_size() const { return screen_size_; }
   // The canvas paints.
   bool painting = false;
   // The graph's message box while one is up (its messages never wait for an answer).
@@ -158,7 +157,6 @@ class QtGraphHost final : public GraphHostPort {
   void apply(int x, int y, int width, int height, bool maximize);
 
   QtFontEngine& fonts_;
-  int screen_size_;
   GraphWindowLinks links_;
   QPointer<GraphWindowQt> window_;
   QPointer<QMessageBox> message_box_;  // the graph's message, while it is up

@@ -28,6 +28,7 @@
 #include "frontend/qt/text_qt.h"
 #include "interpreter/host_api.h"
 #include "platform/process.h"
+#include "session/size_settings.h"
 
 namespace {
 
@@ -410,7 +411,7 @@ bool MainWindow::wait(int timeout_ms) {
 void MainWindow::open_customize() {
   if (customize_) return;
   if (QWidget* help_button = control(IDC_HELP)) help_button->setEnabled(false);
-  auto* dialog = new CustomizeDialog(screen_size_, this);
+  auto* dialog = new CustomizeDialog(screen_size_in_force(), this);
   customize_ = dialog;
   QEventLoop loop;
   connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
@@ -429,7 +430,7 @@ void MainWindow::open_help() {
     help_->activateWindow();
     return;
   }
-  help_ = new HelpDialog(screen_size_, nullptr);
+  help_ = new HelpDialog(screen_size_in_force(), nullptr);
   help_->setAttribute(Qt::WA_DeleteOnClose);
   help_->show();
 }

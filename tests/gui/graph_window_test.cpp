@@ -66,7 +66,7 @@ class GraphWindowQtTest : public ::testing::Test {
     GraphWindowLinks links;
     links.focus_command_box = [this] { ++focus_requests; };
     links.pause = [this] { ++pauses; };
-    host = std::make_unique<QtGraphHost>(fonts, 1, links);
+    host = std::make_unique<QtGraphHost>(fonts, links);
     install_graph_host_port(host.get());
     install_graph_font_engine(&fonts);
   }
@@ -198,8 +198,17 @@ TEST_F(GraphWindowQtTest, MenusTickAndCloseTheWindow) {
                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(w->canvas(), &hover);
   EXPECT_NE(w->coordinates_dialog()->x_text(), "(x-coordinate)");
+  const int small_font = w->coordinates_dialog()->font().pixelSize();
   w->menu_action(graph_menu_show_coordinates)->trigger();
   EXPECT_EQ(graph.show_coordinates, 0);
+  // Opened again after a Screen Size 2 was saved: the large layout.
+  size_settings[SIZE_SCREEN_SIZE].current = 2;
+  w->menu_action(graph_menu_show_coordinates)->trigger();
+  ASSERT_NE(w->coordinates_dialog(), nullptr);
+  EXPECT_EQ(w->coordinates_dialog()->font().pixelSize(), 16);
+  EXPECT_NE(small_font, 16);
+  w->menu_action(graph_menu_show_coordinates)->trigger();
+  size_settings_reset_current();
   w->menu_action(graph_menu_pause)->trigger();
   EXPECT_EQ(pauses, 1);
   w->menu_action(graph_menu_close)->trigger();
@@ -317,7 +326,7 @@ struct desktop_with_graph {
     window->show();
     window->start(false);
     QApplication::processEvents();
-    host = std::make_unique<QtGraphHost>(fonts, 1, graph_window_links(window.get()));
+    host = std::make_unique<QtGraphHost>(fonts, graph_window_links(window.get()));
     install_graph_host_port(host.get());
     install_graph_font_engine(&fonts);
     auto* source = qobject_cast<QLineEdit*>(window->control(IDC_SOURCE_PROGRAM));

@@ -483,6 +483,83 @@ TEST_F(MainWindowTest, HelpOpensOneDialogAtATime) {
   EXPECT_EQ(help_dialogs(), 0);
 }
 
+// A Screen Size saved in Customize reaches the dialogs opened after it in
+// this process; the main window keeps the layout it was made with.
+TEST_F(MainWindowTest, ScreenSizeSavedInCustomizeReachesDialogsOpenedLater) {
+  auto opened_help = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* help = qobject_cast<HelpDialog*>(w); help != nullptr && help->isVisible()) return help;
+    return static_cast<HelpDialog*>(nullptr);
+  };
+  // The Help dialog as the Help button opens it: its size, then closed.
+  auto help_size = [&] {
+    button(IDC_HELP)->click();
+    QApplication::processEvents();
+    HelpDialog* help = opened_help();
+    if (help == nullptr) return QSize();
+    QSize size = help->size();
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return size;
+  };
+  auto reference_size = [](int screen_size) {
+    HelpDialog reference(screen_size);
+    reference.show();
+    QApplication::processEvents();
+    return reference.size();
+  };
+  const QSize window_size = window->size();
+  const QSize small = help_size();
+  EXPECT_EQ(small, reference_size(1));
+
+  auto customize_open = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<CustomizeDialog*>(w) != nullptr && w->isVisible()) return true;
+    return false;
+  };
+  bool saved = false;
+  when(customize_open,
+       [&] {
+         for (QWidget* w : QApplication::topLevelWidgets()) {
+           auto* customize = qobject_cast<CustomizeDialog*>(w);
+           if (customize == nullptr || !customize->isVisible()) continue;
+           FieldEdit* screen = customize->field(1061);
+           screen->setFocus();
+           screen->selectAll();
+           QTest::keyClicks(screen, "2");
+           QTest::keyClick(screen, Qt::Key_Return);
+           qobject_cast<QPushButton*>(customize->button(1))->click();  // Save
+           saved = true;
+         }
+       });
+  button(IDC_CUSTOMIZE)->click();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(size_settings[SIZE_SCREEN_SIZE].current, 2u);
+
+  const QSize large = help_size();
+  EXPECT_EQ(large, reference_size(2));
+  EXPECT_GT(large.width(), small.width());
+  EXPECT_GT(large.height(), small.height());
+  // Customize, opened again, is laid out large as well.
+  QSize customize_size;
+  when(customize_open,
+       [&] {
+         for (QWidget* w : QApplication::topLevelWidgets()) {
+           auto* customize = qobject_cast<CustomizeDialog*>(w);
+           if (customize == nullptr || !customize->isVisible()) continue;
+           customize_size = customize->size();
+           customize->reject();
+         }
+       });
+  button(IDC_CUSTOMIZE)->click();
+  EXPECT_EQ(customize_size, CustomizeDialog(2).size());
+  EXPECT_NE(customize_size, CustomizeDialog(1).size());
+  EXPECT_EQ(window->size(), window_size);
+  EXPECT_EQ(window->screen_size(), 1);
+  size_settings_reset_current();
+  reg_save_size_settings();
+}
+
 // Customize runs without blocking the main window: only Customize and Help
 // wait for it, and a line typed meanwhile runs in the main window.
 TEST_F(MainWindowTest, CustomizeLeavesTheMainWindowUsable) {

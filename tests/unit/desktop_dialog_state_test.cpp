@@ -2,7 +2,9 @@
 // control layer: idle, running, stepping, waiting for INPUT, killed.
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "frontend/settings.h"
 #include "session/size_settings.h"
 #include "frontend/startup.h"
+#include "platform/settings_store.h"
 #include "interpreter/host_api.h"
 #include "interpreter/run_state.h"
 #include "tests/support/scripted_dialogs.h"
@@ -578,6 +581,98 @@ TEST_F(DialogStateTest, ChdirLastsForTheRun) {
   dialog->typed_line();
   EXPECT_EQ(working_folder, folder + "/sub");
   EXPECT_EQ(*recent_list_newest(recent_working_dirs), folder + "/sub");
+}
+
+// Root enters any folder: while one of these lives, the process lacks the
+// effective capabilities that let it, as a user who is not root would.
+class WithoutFolderOverride {
+ public:
+  WithoutFolderOverride() { ok_ = ::geteuid() != 0 || set_effective(false); }
+  ~WithoutFolderOverride() {
+    if (::geteuid() == 0 && ok_) set_effective(true);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  static bool set_effective(bool on) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+      const std::uint32_t bit = 1u << (cap % 32);
+      if (on) data[cap / 32].effective |= bit;
+      else data[cap / 32].effective &= ~bit;
+    }
+    return ::syscall(SYS_capset, &header, data) == 0;
+  }
+  bool ok_;
+};
+
+// The folder field takes any form of a folder as its full path, which is
+// what the settings keep; a folder that may not be entered is refused with
+// its path, and the working folder and the current directory stay together.
+TEST_F(DialogStateTest, FolderFieldKeepsFullPathsAndRefusesALockedFolder) {
+  const std::string sub = folder + "/field_sub", locked = folder + "/field_locked";
+  ASSERT_EQ(::mkdir(sub.c_str(), 0755) == 0 || errno == EEXIST, true);
+  ASSERT_EQ(::mkdir(locked.c_str(), 0755) == 0 || errno == EEXIST, true);
+  controls.texts[IDC_WORKING_DIR] = "field_sub/";
+  dialog->edit_entered(IDC_WORKING_DIR);
+  EXPECT_EQ(working_folder, sub);
+  EXPECT_EQ(controls.texts[IDC_WORKING_DIR], sub);
+  EXPECT_EQ(path_current_directory(), sub);
+  controls.texts[IDC_WORKING_DIR] = "..";
+  dialog->edit_entered(IDC_WORKING_DIR);
+  EXPECT_EQ(working_folder, folder);
+  EXPECT_TRUE(controls.messages.empty()) << controls.messages.front();
+
+  // What the exit road saves.
+  const std::string settings = folder + "/field_settings";
+  ::unlink(settings.c_str());
+  ASSERT_TRUE(settings_store_open(settings));
+  const int saved_key = settings_key;
+  settings_key = 1;
+  controls.texts[IDC_WORKING_DIR] = "field_sub//";
+  dialog->edit_entered(IDC_WORKING_DIR);
+  EXPECT_EQ(reg_save_settings(), 1);
+  settings_key = saved_key;
+  settings_store_close();
+  std::ifstream in(settings);
+  std::stringstream saved;
+  saved << in.rdbuf();
+  EXPECT_NE(saved.str().find("\nWorkPath=s:" + sub + "\n"), std::string::npos) << saved.str();
+
+  ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+  {
+    WithoutFolderOverride user;
+    if (!user.ok()) {
+      ::chmod(locked.c_str(), 0755);
+      GTEST_SKIP() << "the locked folder needs a user who may not enter it (the capabilities could not be dropped)";
+    }
+    for (const std::string& typed : {std::string("../field_locked/"), locked}) {
+      SCOPED_TRACE(typed);
+      controls.messages.clear();
+      controls.texts[IDC_WORKING_DIR] = typed;
+      dialog->edit_entered(IDC_WORKING_DIR);
+      EXPECT_EQ(controls.messages,
+                std::vector<std::string>{"Path " + locked +
+                                         " cannot be used as the working directory (Permission denied)."});
+      EXPECT_EQ(working_folder, sub);
+      EXPECT_EQ(controls.texts[IDC_WORKING_DIR], sub);
+      EXPECT_EQ(path_current_directory(), sub);
+    }
+    // A program's CHDIR to it: refused the same way, and the run ends there.
+    controls.messages.clear();
+    controls.output.clear();
+    controls.texts[IDC_COMMAND] = "chdir \"" + locked + "\" : print \"after\"";
+    dialog->typed_line();
+    EXPECT_EQ(controls.messages.size(), 1u);
+    EXPECT_EQ(controls.output.find("\nafter\n"), std::string::npos) << controls.output;
+    controls.texts[IDC_COMMAND] = "debug dir";
+    dialog->typed_line();
+    EXPECT_NE(controls.output.find("Working Dir = " + sub + "\nCWD         = " + sub + "\n"), std::string::npos)
+        << controls.output;
+  }
+  ASSERT_EQ(::chmod(locked.c_str(), 0755), 0);
 }
 
 // A program the window cannot find or name says which file it tried.

@@ -252,9 +252,45 @@ TEST_F(SvcWorkingFolderTest, RefusalsFallBackOrKeepTheFolder) {
   EXPECT_EQ(ui.log.front(), "Tovarelle: Path " + file + " is not a valid directory.");
   EXPECT_EQ(working_folder, root);
 
-  // A leading "." is an invalid path.
-  EXPECT_EQ(set_working_directory("./here"), -290);
-  EXPECT_NE(port.output.find("ERROR - Invalid Path.\n"), std::string::npos);
+}
+
+// Whatever form the folder is typed in, the working folder becomes its full
+// path, and so do the current directory and the recent list.
+TEST_F(SvcWorkingFolderTest, TypedFormsBecomeTheFullPath) {
+  ASSERT_EQ(::mkdir((root + "/d1").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((root + "/d1/d2").c_str(), 0700), 0);
+  struct row {
+    const char* typed;
+    const char* from;  // the working folder in force, under root
+    const char* full;  // the working folder after, under root
+  };
+  const row rows[] = {
+      {"d1/", "", "/d1"},          {"d1", "", "/d1"},        {"d1//", "", "/d1"},
+      {"./d1/.", "", "/d1"},       {".", "/d1", "/d1"},      {"..", "/d1/d2", "/d1"},
+      {"../..", "/d1/d2", ""},     {"d1/../d1/d2/", "", "/d1/d2"},
+      {"d1\\d2", "", "/d1/d2"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(std::string("typed '") + r.typed + "' in " + r.from);
+    working_folder = root + r.from;
+    ASSERT_EQ(::chdir(working_folder.c_str()), 0);
+    ui.log.clear();
+    EXPECT_EQ(set_working_directory(r.typed), 0);
+    const std::string full = root + r.full;
+    EXPECT_EQ(working_folder, full);
+    EXPECT_EQ(path_current_directory(), full);
+    EXPECT_EQ(ui.log.back(), "1085 " + full);
+    ASSERT_NE(recent_list_newest(recent_working_dirs), nullptr);
+    EXPECT_EQ(*recent_list_newest(recent_working_dirs), full);
+  }
+  // A missing folder is asked about, and created, under its full path.
+  ui.answer_yes = true;
+  ui.log.clear();
+  working_folder = root + "/d1";
+  EXPECT_EQ(set_working_directory("new/"), 0);
+  EXPECT_EQ(ui.log.front(), "Tovarelle? Path " + root + "/d1/new does not exist.  Do you wish to create it?");
+  EXPECT_EQ(working_folder, root + "/d1/new");
+  EXPECT_TRUE(path_is_folder(root + "/d1/new"));
 }
 
 TEST_F(SvcWorkingFolderTest, MissingFolderIsCreatedOnYes) {

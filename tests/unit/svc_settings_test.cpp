@@ -348,6 +348,11 @@ TEST_F(SvcSettingsTest, SavedWorkPathIsUsedOrForgottenWhenDeleted) {
   write_settings("WorkPath=s:" + saved + "\n");
   EXPECT_EQ(reg_init_work_folder(), 1);
   EXPECT_EQ(default_work_folder, saved);
+  // Saved as a relative name (as an older version did): the full path under
+  // the start folder.
+  write_settings("WorkPath=s:saved/\n");
+  EXPECT_EQ(reg_init_work_folder(), 1);
+  EXPECT_EQ(default_work_folder, saved);
 
   ASSERT_EQ(::rmdir(saved.c_str()), 0);
   EXPECT_EQ(reg_init_work_folder(), 1);
