@@ -136,7 +136,7 @@ grep -c -- "$killed" run.log >kills_2.txt
 # 3. Edit Source on a program that does not exist yet; the opener fails.
 set_source new_program.txt
 edit_source_button
-wait_log_count "Unable to Launch xdg-open for $TOV_E2E_WORK/new_program.txt (exit status 2)" 1 ||
+wait_log_count "ERROR - Unable to Launch xdg-open (exit status 2)" 1 ||
   step "Edit Source: the opener's failure was not reported"
 view_log_button
 for _ in $(seq 600); do grep -q "run.log" opener_calls.txt 2>/dev/null && break; sleep 0.1; done
@@ -157,6 +157,8 @@ fi
   fail "Kill during INKEY\$ in a body: $(cat "$work/kills_2.txt" 2>/dev/null) reports in all"
 grep -q "after the key" "$work/run.log" && fail "a run went on after Kill"
 [ -f "$work/new_program.txt" ] && [ ! -s "$work/new_program.txt" ] || fail "Edit Source did not make the new program empty"
+[ "$(grep -A1 -- "ERROR - Unable to Launch xdg-open (exit status 2)" "$work/run.log" | tail -1)" = "$work/new_program.txt" ] ||
+  fail "the opener's failure does not name the file"
 printf '%s\n' "$work/new_program.txt" "$work/run.log" >"$work/expected_calls.txt"
 cmp -s "$work/expected_calls.txt" "$work/opener_calls.txt" ||
   fail "the opener was given: $(cat "$work/opener_calls.txt" 2>/dev/null)"
