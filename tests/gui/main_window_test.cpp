@@ -565,66 +565,78 @@ TEST_F(MainWindowTest, RunClickAfterEnterInTheFolderField) {
   EXPECT_NE(output().find("ran after the folder"), std::string::npos) << output();
 }
 
-// A field the user changed and left to the program: INKEY$ turning the
-// field off hands the focus on, and that runs no check and opens no box;
-// Kill ends the key wait with one report. The check waits for the user's own
-// next step into an edit, and comes then (the working folder's field shows
-// the folder again when the run ends: nothing is left to ask then).
+// A field the user changed and left to the program: a wait that moves the
+// focus (INKEY$ turning the field off, INPUT and a stepping pause focusing
+// the command box) runs no check and opens no box; Kill ends the wait with
+// one report. The check waits for the user's own next step into an edit,
+// and comes then (the working folder's field shows the folder again when
+// the run ends: nothing is left to ask then).
 TEST_F(MainWindowTest, FocusMovedByTheProgramRunsNoFieldCheck) {
   const std::string missing = test_folder + "/no_such_folder";
-  struct row {
+  struct field_row {
     int field;
     std::string typed;
     std::string message;  // the check's box, "title: text"
   };
-  const row rows[] = {
+  const field_row fields[] = {
       {IDC_SOURCE_PROGRAM, "", "Tovarelle: Please specify a name for the BASIC Program File"},
       {IDC_WORKING_DIR, missing, ""},
       {IDC_LOG_FILE, "", "Please specify a name for the Log File or uncheck the \"Create Log File\" box"},
   };
+  struct wait_row {
+    const char* statement;
+    bool (*waiting)();
+  };
+  const wait_row waits[] = {{"k$ = inkey$", host_key_waiting}, {"input a", host_input_waiting}, {"stop", host_stepping}};
   QCheckBox* tick = qobject_cast<QCheckBox*>(window->control(IDC_CREATE_LOG));
   if (!tick->isChecked()) tick->click();
-  edit(IDC_LOG_FILE)->setText(QString::fromStdString(test_folder + "/key_wait.log"));
-  edit(IDC_LOG_FILE)->setFocus();
-  QTest::keyClick(edit(IDC_LOG_FILE), Qt::Key_Return);
-  for (const row& r : rows) {
-    SCOPED_TRACE(r.field);
-    use_program("gui_key_wait.bas", "delay 100\nk$ = inkey$\nprint \"after the key\"\n");
-    messages.clear();
-    QLineEdit* field = edit(r.field);
-    // The user goes into the field while the run goes on, and changes it.
-    when([] { return host_is_busy(); }, [&] {
-      field->setFocus(Qt::MouseFocusReason);
-      field->setText(QString::fromStdString(r.typed));
-    });
-    bool kill_clicked = false;
-    when([] { return host_key_waiting(); }, [&] {
-      EXPECT_FALSE(field->hasFocus());
-      QTest::mouseClick(button(IDC_KILL), Qt::LeftButton);
-      kill_clicked = true;
-      // Should Kill not have been taken, a key ends the wait, so that the
-      // test goes on.
-      if (kill_requested == 0) host_give_key('x');
-    });
-    button(IDC_RUN)->click();
-    EXPECT_TRUE(kill_clicked);
-    EXPECT_TRUE(messages.empty()) << messages.front();
-    const std::string text = output();
-    std::size_t kills = 0;
-    for (std::size_t at = 0; (at = text.find("User interrupted program", at)) != std::string::npos; ++at) ++kills;
-    EXPECT_EQ(kills, 1u) << text;
-    EXPECT_EQ(text.find("after the key"), std::string::npos) << text;
-    expect_idle();
-    EXPECT_TRUE(messages.empty());
-    // The user's own step into an edit carries the check out.
-    window->output_box()->setFocus(Qt::MouseFocusReason);
-    if (r.message.empty()) {
+  for (const wait_row& w : waits) {
+    for (const field_row& r : fields) {
+      SCOPED_TRACE(std::string(w.statement) + " / " + std::to_string(r.field));
+      edit(IDC_LOG_FILE)->setText(QString::fromStdString(test_folder + "/focus_wait.log"));
+      edit(IDC_LOG_FILE)->setFocus();
+      QTest::keyClick(edit(IDC_LOG_FILE), Qt::Key_Return);
+      use_program("gui_focus_wait.bas", "delay 100\n" + std::string(w.statement) + "\nprint \"after the wait\"\n");
+      messages.clear();
+      QLineEdit* field = edit(r.field);
+      // The user goes into the field while the run goes on, and changes it.
+      when([] { return host_is_busy(); }, [&] {
+        field->setFocus(Qt::MouseFocusReason);
+        field->setText(QString::fromStdString(r.typed));
+      });
+      bool kill_clicked = false;
+      when([&] { return w.waiting(); }, [&] {
+        EXPECT_FALSE(field->hasFocus());
+        QTest::mouseClick(button(IDC_KILL), Qt::LeftButton);
+        kill_clicked = true;
+        // Should Kill not have been taken, the wait is ended otherwise, so
+        // that the test goes on.
+        if (kill_requested == 0) {
+          host_give_key('x');
+          host_give_input_reply("1");
+          host_request_continue();
+        }
+      });
+      button(IDC_RUN)->click();
+      EXPECT_TRUE(kill_clicked);
       EXPECT_TRUE(messages.empty()) << messages.front();
-    } else {
-      ASSERT_FALSE(messages.empty());
-      EXPECT_NE(messages.front().find(r.message), std::string::npos) << messages.front();
+      const std::string text = output();
+      std::size_t kills = 0;
+      for (std::size_t at = 0; (at = text.find("User interrupted program", at)) != std::string::npos; ++at) ++kills;
+      EXPECT_EQ(kills, 1u) << text;
+      EXPECT_EQ(text.find("\nafter the wait\n"), std::string::npos) << text;  // printed, not echoed
+      expect_idle();
+      EXPECT_TRUE(messages.empty());
+      // The user's own step into an edit carries the check out.
+      window->output_box()->setFocus(Qt::MouseFocusReason);
+      if (r.message.empty()) {
+        EXPECT_TRUE(messages.empty()) << messages.front();
+      } else {
+        ASSERT_FALSE(messages.empty());
+        EXPECT_NE(messages.front().find(r.message), std::string::npos) << messages.front();
+      }
+      window->logic().command(IDC_CLEAR_SCREEN);
     }
-    window->logic().command(IDC_CLEAR_SCREEN);
   }
   log_close();
   if (tick->isChecked()) tick->click();
