@@ -1,6 +1,11 @@
 // Starting the user's editor on a file (see editor_launch.h).
 #include "frontend/editor_launch.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 
@@ -12,6 +17,14 @@ namespace {
 // Editors started on files, by the file's name (without its folder): a file
 // of the same name is matched by its name alone.
 std::map<std::string, long> open_editors;
+
+// Editors started and not yet ended, watched for their exit status.
+struct started_editor {
+  long pid;
+  std::string editor;
+  std::string path;
+};
+std::vector<started_editor> started_editors;
 
 std::vector<std::string> split_words(const std::string& text) {
   std::vector<std::string> words;
@@ -29,6 +42,12 @@ std::vector<std::string> split_words(const std::string& text) {
 std::string base_name(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string folder_of(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -59,7 +78,37 @@ int editor_open(const std::string& path, bool reuse) {
     }
   }
   long pid = 0;
-  if (process_spawn(editor_command(path), "", &pid) < 0) return -1;
+  const std::vector<std::string> command = editor_command(path);
+  if (process_spawn(command, "", &pid) < 0) return -1;
   open_editors[name] = pid;
+  process_watch(pid);
+  started_editors.push_back({pid, command.front(), path});
   return 0;
+}
+
+std::vector<editor_failure> editor_failures() {
+  std::vector<editor_failure> failed;
+  for (auto it = started_editors.begin(); it != started_editors.end();) {
+    int status = 0;
+    const int ended = process_exit_status(it->pid, status);
+    if (ended == 0) {
+      ++it;
+      continue;
+    }
+    if (ended > 0 && status != 0) failed.push_back({it->editor, it->path, status});
+    it = started_editors.erase(it);
+  }
+  return failed;
+}
+
+int editor_make_missing_file(const std::string& path) {
+  if (path.empty()) return 0;
+  struct stat st {};
+  if (lstat(path.c_str(), &st) == 0 || errno != ENOENT) return 0;  // there already, or not to be looked at
+  const std::string folder = folder_of(path);
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || access(folder.c_str(), W_OK | X_OK) != 0) return 0;
+  // O_EXCL: a file that appeared meanwhile is left alone.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EEXIST ? 0 : -1;
+  return close(fd) == 0 ? 1 : -1;
 }

@@ -3,9 +3,11 @@
 // the window through this object as its front-end port.
 #include "frontend/main_dialog.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -132,13 +134,27 @@ void RunHost::run_command(const std::string& line) {
   dialog_.run_finished();
 }
 
-// Error 215 names the editor that could not be started.
+// Error 215 names the editor that could not be started and the file.
 void RunHost::open_editor(const std::string& path, bool reuse) {
-  if (editor_open(path, reuse) < 0) host_report_error(215, "Unable to Launch " + editor_command(path).front());
+  if (editor_open(path, reuse) < 0)
+    dialog_.editor_failed("Unable to Launch " + editor_command(path).front() + " (" + process_last_error() + ")", path);
 }
 
-void RunHost::edit_source() { open_editor(source_file_path, true); }
-void RunHost::view_log() { open_editor(log_file_full_path, false); }
+// A program file that does not exist yet is made empty first, where its
+// folder allows, so that the editor opens a new program instead of refusing.
+void RunHost::edit_source() {
+  editor_make_missing_file(source_file_path);
+  open_editor(source_file_path, true);
+}
+
+void RunHost::view_log() {
+  struct stat st {};
+  if (::stat(log_file_full_path.c_str(), &st) != 0 && errno == ENOENT) {
+    host_print_banner("There is no log file yet: " + log_file_full_path);
+    return;
+  }
+  open_editor(log_file_full_path, false);
+}
 
 int RunHost::clear_screen() {
   host_reset_screen_channel();
@@ -209,9 +225,11 @@ void MainDialog::update_log_widgets() {
 
 // A pending check of an edit that was left is carried out at the next
 // command, unless the command is the field's own Browse button or Exit.
+// Kill neither runs it nor drops it: a box would hold the run up until
+// answered, so the run stops and the check waits for the next command.
 // Returns true when it ran (the command itself is then not carried out).
 bool MainDialog::deferred_check(int control) {
-  if (deferred_validation_ <= 0) return false;
+  if (deferred_validation_ <= 0 || control == IDC_KILL) return false;
   static const int own_browse[4] = {0, IDC_BROWSE_LOG, IDC_BROWSE_SOURCE, IDC_BROWSE_WORKDIR};
   int pending = deferred_validation_;
   deferred_validation_ = 0;
@@ -424,6 +442,30 @@ bool MainDialog::key_typed(unsigned char key) {
   return host_give_key(key);
 }
 
+void MainDialog::check_editors() {
+  for (const editor_failure& f : editor_failures())
+    editor_reports_.push_back({"Unable to Launch " + f.editor + " (exit status " + std::to_string(f.status) + ")", f.path});
+  report_editor_failures();
+}
+
+void MainDialog::editor_failed(const std::string& text, const std::string& path) {
+  editor_reports_.push_back({text, path});
+  report_editor_failures();
+}
+
+// Each failure is error 215 with the file on the line below it, as a program
+// that cannot be loaded names the file it tried.
+void MainDialog::report_editor_failures() {
+  if (editor_reports_.empty() || host_is_busy() || exiting_) return;
+  const std::vector<std::pair<std::string, std::string>> reports = std::move(editor_reports_);
+  editor_reports_.clear();
+  for (const auto& [text, path] : reports) {
+    host_report_error(215, text);
+    host_print_banner(path);
+  }
+  flush_output();
+}
+
 // ---------------------------------------------------------------- edits
 
 void MainDialog::refill_empty_field(int control) {
@@ -594,6 +636,7 @@ void MainDialog::run_finished() {
   controls_.set_text(IDC_COMMAND_LABEL, "Command:");
   controls_.set_reply_colour(false);
   controls_.focus(IDC_COMMAND);
+  report_editor_failures();  // those that ended while the run went on
 }
 
 int MainDialog::clear_output() {

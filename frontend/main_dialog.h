@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/output_buffer.h"
@@ -108,6 +109,14 @@ class MainDialog final : public FrontendPort, public WorkingFolderUi {
   bool exiting() const { return exiting_; }
   // A key typed while INKEY$ waits; true when it was taken.
   bool key_typed(unsigned char key);
+  // Looks at the editors started by Edit Source and View Log that have ended
+  // (the window calls it from a timer: their ends are never waited for) and
+  // reports each that failed as error 215 with its name and the file.
+  void check_editors();
+  // An editor that could not open path (text the report's message):
+  // reported at once when no run executes, else when the run ends (a report
+  // must not break into the run's own).
+  void editor_failed(const std::string& text, const std::string& path);
 
   RunHost& run_host() { return run_host_; }
   DialogControls& controls() { return controls_; }
@@ -151,6 +160,7 @@ class MainDialog final : public FrontendPort, public WorkingFolderUi {
   void validate_edit(int control, bool enter);
   void refill_empty_field(int control);
   void update_log_widgets();
+  void report_editor_failures();
 
   DialogControls& controls_;
   RunHost run_host_;
@@ -164,6 +174,8 @@ class MainDialog final : public FrontendPort, public WorkingFolderUi {
   // whole buffer anew), and whether a flush has been posted for it.
   output_append_result pending_;
   bool flush_posted_ = false;
+  // Editor failures not yet reported: the message and the file.
+  std::vector<std::pair<std::string, std::string>> editor_reports_;
 };
 
 // The window's edit fields that keep a recent list.

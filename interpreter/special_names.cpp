@@ -93,7 +93,10 @@ int wait_for_keystroke() {
   bool got_key = key_ready != 0;
   key_waiting = 0;
   key_ready = 0;
-  return got_key ? 0 : -1;
+  if (got_key) return 0;
+  // Kill (or the window closing) ended the wait: no key can come, so the run
+  // stops at this statement with its one report, as every other wait stops.
+  return kill_requested ? end_busy_run_killed() : -1;
 }
 
 int do_special_name(int index) {

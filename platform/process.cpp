@@ -20,6 +20,29 @@ extern char** environ;
 namespace {
 
 std::vector<pid_t> running_children;  // started and not yet reaped
+// Children whose end someone waits to hear of (process_watch), with the
+// status they ended with once reaped.
+struct watched_child {
+  pid_t pid;
+  bool ended;
+  int status;
+};
+std::vector<watched_child> watched_children;
+
+// The exit code, or 128 + the signal's number for a child a signal ended.
+int exit_code_of(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return 1;
+}
+
+void note_child_ended(pid_t pid, int status, bool known) {
+  for (watched_child& w : watched_children) {
+    if (w.pid != pid) continue;
+    w.ended = true;
+    w.status = known ? exit_code_of(status) : 0;
+  }
+}
 std::string last_error_text;
 pid_t sound_player_pid = 0;           // 0: no player child
 std::string sound_player_program;     // empty: look one up
@@ -84,6 +107,8 @@ int process_reap_children() {
     pid_t r = waitpid(running_children[i], &status, WNOHANG);
     if (r == running_children[i] || (r < 0 && errno == ECHILD)) {
       if (running_children[i] == sound_player_pid) sound_player_pid = 0;
+      // Collected elsewhere (ECHILD): its status is not known.
+      note_child_ended(running_children[i], status, r == running_children[i]);
       running_children.erase(running_children.begin() + static_cast<std::ptrdiff_t>(i));
       ++reaped;
     } else {
@@ -100,6 +125,24 @@ int process_spawn(const std::vector<std::string>& args, const std::string& folde
   running_children.push_back(pid);
   if (pid_out != nullptr) *pid_out = pid;
   return 0;
+}
+
+void process_watch(long pid) {
+  for (const watched_child& w : watched_children)
+    if (w.pid == static_cast<pid_t>(pid)) return;
+  watched_children.push_back({static_cast<pid_t>(pid), false, 0});
+}
+
+int process_exit_status(long pid, int& status) {
+  process_reap_children();
+  for (auto it = watched_children.begin(); it != watched_children.end(); ++it) {
+    if (it->pid != static_cast<pid_t>(pid)) continue;
+    if (!it->ended) return 0;
+    status = it->status;
+    watched_children.erase(it);
+    return 1;
+  }
+  return -1;
 }
 
 bool process_running(long pid) {

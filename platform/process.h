@@ -12,6 +12,13 @@
 int process_spawn(const std::vector<std::string>& args, const std::string& folder, long* pid_out = nullptr);
 // True while a child started here has not ended (ended ones are reaped).
 bool process_running(long pid);
+// Keeps the status of child pid (started here) for process_exit_status once
+// it ends.
+void process_watch(long pid);
+// For a watched child: 0 while it runs; 1 once it has ended, with status set
+// to its exit code (128 + the signal's number when a signal ended it) and the
+// watch dropped; -1 for a pid not watched.
+int process_exit_status(long pid, int& status);
 
 // Opens a document or URL with xdg-open; the same result rules as process_spawn.
 int process_open_document(const std::string& target, const std::string& folder);

@@ -45,7 +45,13 @@ void FieldEdit::focusOutEvent(QFocusEvent* event) {
 
 void FieldEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
+  focus_reason_ = event->reason();
   if (on_focus) on_focus();
+}
+
+bool user_focus_reason(Qt::FocusReason reason) {
+  return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+         reason == Qt::ShortcutFocusReason;
 }
 
 namespace {

@@ -14,12 +14,22 @@ class FieldEdit : public QLineEdit {
   std::function<void()> on_focus;
   std::function<bool(int)> on_browse;  // -1 Up, +1 Down; true when handled
   bool escape_clears = true;
+  // Why the focus last came in (read by on_focus).
+  Qt::FocusReason focus_reason() const { return focus_reason_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  Qt::FocusReason focus_reason_ = Qt::OtherFocusReason;
 };
+
+// True for a focus change the user made (a click, Tab, Backtab, a
+// shortcut); false for one the program made, the window's activation and a
+// popup closing.
+bool user_focus_reason(Qt::FocusReason reason);
 
 // Message boxes of the desktop, replaceable by tests (nothing blocks then).
 // A hook returns the answer to a yes/no question; for plain messages its

@@ -32,6 +32,15 @@
 
 namespace {
 
+// Marks the focus changes made while it lives as the program's own.
+struct program_focus_scope {
+  int& depth;
+  explicit program_focus_scope(int& d) : depth(d) { ++depth; }
+  ~program_focus_scope() { --depth; }
+  program_focus_scope(const program_focus_scope&) = delete;
+  program_focus_scope& operator=(const program_focus_scope&) = delete;
+};
+
 enum control_kind { EDIT, COMMAND_BOX, OUTPUT_BOX, LABEL, BUTTON, CHECK, GROUP, ICON };
 
 struct control_layout {
@@ -98,10 +107,14 @@ MainWindow::MainWindow(int screen_size, QSize room, QWidget* parent)
   logic_ = new MainDialog(*this);
   qApp->installEventFilter(this);
   // Children that ended (an editor closed, the helper that raised it) are
-  // collected while the window is up, not left as zombies until exit.
+  // collected while the window is up, not left as zombies until exit; an
+  // editor that ended with a failure is reported.
   auto* reaper = new QTimer(this);
-  connect(reaper, &QTimer::timeout, this, [] { process_reap_children(); });
-  reaper->start(1000);
+  connect(reaper, &QTimer::timeout, this, [this] {
+    process_reap_children();
+    if (!closing_) logic_->check_editors();
+  });
+  reaper->start(250);
 }
 
 MainWindow::~MainWindow() {
@@ -217,8 +230,10 @@ FieldEdit* MainWindow::make_edit(int id) {
       if (!closing_) logic_->edit_left(id);
     };
   }
-  edit->on_focus = [this, id] {
-    if (!closing_) logic_->edit_focused(id);
+  // Only the user's own entry into an edit carries out a pending check: a
+  // focus the program moved there, or the window's activation, opens no box.
+  edit->on_focus = [this, id, edit] {
+    if (!closing_ && program_focus_ == 0 && user_focus_reason(edit->focus_reason())) logic_->edit_focused(id);
   };
   edit->on_browse = [this, id](int direction) { return logic_->browse_recent(id, direction); };
   return edit;
@@ -290,6 +305,7 @@ void MainWindow::enable(int id, bool enabled) {
   // control shown enabled was not disabled by itself; one shown disabled
   // may only be disabled through a disabled parent, so its own flag decides.
   if (enabled ? w->isEnabled() : w->testAttribute(Qt::WA_ForceDisabled)) return;
+  program_focus_scope program_moves_focus(program_focus_);
   if (!enabled) keep_focus_harmless(w);
   w->setEnabled(enabled);
 }
@@ -317,6 +333,7 @@ bool MainWindow::checked(int id) {
 }
 
 void MainWindow::focus(int id) {
+  program_focus_scope program_moves_focus(program_focus_);
   if (QWidget* w = control(id)) w->setFocus(Qt::OtherFocusReason);
 }
 
@@ -465,7 +482,8 @@ void MainWindow::reject() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn && output_ != nullptr && watched == output_ && !closing_)
+  if (event->type() == QEvent::FocusIn && output_ != nullptr && watched == output_ && !closing_ &&
+      program_focus_ == 0 && user_focus_reason(static_cast<QFocusEvent*>(event)->reason()))
     logic_->edit_focused(IDC_OUTPUT);
   // While INKEY$ waits, a typed character goes to the program, wherever the
   // focus is in this window.

@@ -78,4 +78,8 @@ class MainWindow final : public QDialog, public DialogControls {
   QPointer<QDialog> customize_;
   bool closing_ = false;
   bool reply_colour_ = false;
+  // Above 0 while the program moves the focus (a control turned off hands it
+  // on, the idle state focuses the command box): a focus that comes in then
+  // runs no field's pending check.
+  int program_focus_ = 0;
 };

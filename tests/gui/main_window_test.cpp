@@ -43,6 +43,7 @@
 #include "frontend/qt/main_window.h"
 #include "frontend/qt/text_qt.h"
 #include "interpreter/host_api.h"
+#include "interpreter/run_state.h"
 #include "platform/process.h"
 #include "platform/settings_store.h"
 
@@ -639,6 +640,84 @@ TEST_F(MainWindowTest, RunClickAfterEnterInTheFolderField) {
   EXPECT_FALSE(folder->hasFocus());
   QTest::mouseClick(button(IDC_RUN), Qt::LeftButton);
   EXPECT_NE(output().find("ran after the folder"), std::string::npos) << output();
+}
+
+// A field the user changed and left to the program: a wait that moves the
+// focus (INKEY$ turning the field off, INPUT and a stepping pause focusing
+// the command box) runs no check and opens no box; Kill ends the wait with
+// one report. The check waits for the user's own next step into an edit,
+// and comes then (the working folder's field shows the folder again when
+// the run ends: nothing is left to ask then).
+TEST_F(MainWindowTest, FocusMovedByTheProgramRunsNoFieldCheck) {
+  const std::string missing = test_folder + "/no_such_folder";
+  struct field_row {
+    int field;
+    std::string typed;
+    std::string message;  // the check's box, "title: text"
+  };
+  const field_row fields[] = {
+      {IDC_SOURCE_PROGRAM, "", "Tovarelle: Please specify a name for the BASIC Program File"},
+      {IDC_WORKING_DIR, missing, ""},
+      {IDC_LOG_FILE, "", "Please specify a name for the Log File or uncheck the \"Create Log File\" box"},
+  };
+  struct wait_row {
+    const char* statement;
+    bool (*waiting)();
+  };
+  const wait_row waits[] = {{"k$ = inkey$", host_key_waiting}, {"input a", host_input_waiting}, {"stop", host_stepping}};
+  QCheckBox* tick = qobject_cast<QCheckBox*>(window->control(IDC_CREATE_LOG));
+  if (!tick->isChecked()) tick->click();
+  for (const wait_row& w : waits) {
+    for (const field_row& r : fields) {
+      SCOPED_TRACE(std::string(w.statement) + " / " + std::to_string(r.field));
+      edit(IDC_LOG_FILE)->setText(QString::fromStdString(test_folder + "/focus_wait.log"));
+      edit(IDC_LOG_FILE)->setFocus();
+      QTest::keyClick(edit(IDC_LOG_FILE), Qt::Key_Return);
+      use_program("gui_focus_wait.bas", "delay 100\n" + std::string(w.statement) + "\nprint \"after the wait\"\n");
+      messages.clear();
+      QLineEdit* field = edit(r.field);
+      // The user goes into the field while the run goes on, and changes it.
+      when([] { return host_is_busy(); }, [&] {
+        field->setFocus(Qt::MouseFocusReason);
+        field->setText(QString::fromStdString(r.typed));
+      });
+      bool kill_clicked = false;
+      when([&] { return w.waiting(); }, [&] {
+        EXPECT_FALSE(field->hasFocus());
+        QTest::mouseClick(button(IDC_KILL), Qt::LeftButton);
+        kill_clicked = true;
+        // Should Kill not have been taken, the wait is ended otherwise, so
+        // that the test goes on.
+        if (kill_requested == 0) {
+          host_give_key('x');
+          host_give_input_reply("1");
+          host_request_continue();
+        }
+      });
+      button(IDC_RUN)->click();
+      EXPECT_TRUE(kill_clicked);
+      EXPECT_TRUE(messages.empty()) << messages.front();
+      const std::string text = output();
+      std::size_t kills = 0;
+      for (std::size_t at = 0; (at = text.find("User interrupted program", at)) != std::string::npos; ++at) ++kills;
+      EXPECT_EQ(kills, 1u) << text;
+      EXPECT_EQ(text.find("\nafter the wait\n"), std::string::npos) << text;  // printed, not echoed
+      expect_idle();
+      EXPECT_TRUE(messages.empty());
+      // The user's own step into an edit carries the check out.
+      window->output_box()->setFocus(Qt::MouseFocusReason);
+      if (r.message.empty()) {
+        EXPECT_TRUE(messages.empty()) << messages.front();
+      } else {
+        ASSERT_FALSE(messages.empty());
+        EXPECT_NE(messages.front().find(r.message), std::string::npos) << messages.front();
+      }
+      window->logic().command(IDC_CLEAR_SCREEN);
+    }
+  }
+  log_close();
+  if (tick->isChecked()) tick->click();
+  EXPECT_NE(::access(missing.c_str(), F_OK), 0);
 }
 
 // Children that ended (an editor, the helper that raised it) are collected

@@ -347,6 +347,7 @@ TEST_F(DialogStateTest, EditorForSourceAndLog) {
   use_program("edited.bas", "print 1\n");
   log_file_path = folder;
   log_file_name = "viewed.log";
+  std::ofstream(folder + "/viewed.log") << "logged\n";
   dialog->command(IDC_EDIT_SOURCE);
   dialog->command(IDC_VIEW_LOG);
   dialog->command(IDC_VIEW_LOG);
@@ -370,9 +371,77 @@ TEST_F(DialogStateTest, EditorForSourceAndLog) {
   ::setenv("VISUAL", "/nonexistent/editor", 1);
   use_program("other.bas", "print 1\n");
   dialog->command(IDC_EDIT_SOURCE);
-  // Error 215, naming the editor that was tried.
-  EXPECT_NE(controls.output.find("ERROR - Unable to Launch /nonexistent/editor\n"), std::string::npos) << controls.output;
+  // Error 215, naming the editor that was tried and the file.
+  EXPECT_NE(controls.output.find("ERROR - Unable to Launch /nonexistent/editor (No such file or directory)\n" +
+                                 folder + "/other.bas\n"),
+            std::string::npos)
+      << controls.output;
   ::unsetenv("VISUAL");
+  std::remove((folder + "/viewed.log").c_str());
+}
+
+// Edit Source on a program that does not exist yet makes it empty where its
+// folder may be written, and never touches a file that exists; an editor
+// that ends with a failure is error 215 with its name and the file, told
+// when it ends. View Log before there is a log says so, with its path.
+TEST_F(DialogStateTest, EditSourceOnANewProgramAndFailingEditors) {
+  std::string record = folder + "/opener_calls.txt";
+  std::string opener = folder + "/failing_opener.sh";
+  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> " << record << "\nexit 2\n";
+  ASSERT_EQ(::chmod(opener.c_str(), 0755), 0);
+  std::remove(record.c_str());
+  ::setenv("VISUAL", opener.c_str(), 1);
+  const std::string fresh = folder + "/fresh_program.txt";
+  const std::string kept = folder + "/kept_program.txt";
+  std::remove(fresh.c_str());
+  std::ofstream(kept) << "print 1\n";
+  struct row {
+    std::string folder, name;
+    bool made;  // the file exists and is empty afterwards
+  };
+  const row rows[] = {{folder, "fresh_program.txt", true},
+                      {folder, "kept_program.txt", false},
+                      {folder + "/no_such_folder", "new.bas", false}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    src_pgm_path = r.folder;
+    src_pgm_name = r.name;
+    controls.output.clear();
+    dialog->command(IDC_EDIT_SOURCE);
+    const std::string path = r.folder + "/" + r.name;
+    const std::string report = "ERROR - Unable to Launch " + opener + " (exit status 2)\n" + path + "\n";
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (controls.output.find(report) == std::string::npos && std::chrono::steady_clock::now() < limit) {
+      ::usleep(10000);
+      dialog->check_editors();
+    }
+    EXPECT_NE(controls.output.find(report), std::string::npos) << controls.output;
+    struct stat st {};
+    if (r.made) {
+      ASSERT_EQ(::stat(path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_size, 0);
+    }
+  }
+  EXPECT_EQ(slurp(kept), "print 1\n");
+  EXPECT_NE(::access((folder + "/no_such_folder").c_str(), F_OK), 0);
+  EXPECT_EQ(slurp(record), fresh + "\n" + kept + "\n" + folder + "/no_such_folder/new.bas\n");
+  // One report each, however often the editors are looked at.
+  dialog->check_editors();
+  std::size_t reports = 0;
+  for (std::size_t at = 0; (at = controls.output.find("Unable to Launch", at)) != std::string::npos; ++at) ++reports;
+  EXPECT_EQ(reports, 1u) << controls.output;
+
+  log_file_path = folder;
+  log_file_name = "not_yet.log";
+  std::remove((folder + "/not_yet.log").c_str());
+  controls.output.clear();
+  dialog->command(IDC_VIEW_LOG);
+  EXPECT_NE(controls.output.find("There is no log file yet: " + folder + "/not_yet.log\n"), std::string::npos)
+      << controls.output;
+  EXPECT_EQ(slurp(record).find("not_yet.log"), std::string::npos);
+  ::unsetenv("VISUAL");
+  std::remove(fresh.c_str());
+  std::remove(kept.c_str());
 }
 
 }  // namespace

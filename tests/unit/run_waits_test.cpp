@@ -43,17 +43,13 @@ TEST_F(RunWaitsTest, KeyWaitTakesTheKeyHandedOverDuringTheWait) {
   EXPECT_EQ(eval_string("k$"), "x");
 }
 
-// Kill pressed during each kind of wait ends the wait and the run (a killed
-// key wait fails quietly, as a failed wait does).
+// Kill pressed during each kind of wait ends the wait and the run with one
+// report of it.
 TEST_F(RunWaitsTest, KillEndsEveryWait) {
-  struct Case {
-    const char* line;
-    bool reports_kill;
-  };
-  const Case cases[] = {{"input a : print 70 + 7", true}, {"k$ = inkey$ : print 70 + 7", false},
-                        {"stop : print 70 + 7", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
+  const char* const lines[] = {"input a : print 70 + 7", "k$ = inkey$ : print 70 + 7",
+                               "print inkey$; 70 + 7", "stop : print 70 + 7"};
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
     port.output.clear();
     port.waits = 0;
     kill_requested = 0;
@@ -61,11 +57,14 @@ TEST_F(RunWaitsTest, KillEndsEveryWait) {
     port.on_wait = [](int wait) {
       if (wait == 2) host_request_kill();
     };
-    EXPECT_LT(host_run_typed_line(c.line), 0);
+    EXPECT_LT(host_run_typed_line(line), 0);
     EXPECT_EQ(port.waits, 2);
-    EXPECT_EQ(reported("User interrupted program"), c.reports_kill) << port.output;
+    std::size_t kills = 0;
+    for (std::size_t at = 0; (at = port.output.find("User interrupted program", at)) != std::string::npos; ++at) ++kills;
+    EXPECT_EQ(kills, 1u) << port.output;
     EXPECT_EQ(port.output.find("77"), std::string::npos) << port.output;
     EXPECT_FALSE(host_input_waiting());
+    EXPECT_FALSE(host_key_waiting());
   }
 }
 
@@ -136,6 +135,9 @@ TEST_F(RunWaitsTest, KillDuringALineTypedAtAPauseIsReportedOnce) {
       {"DEF f(x) = GOSUB 100\r\ny = f(1)\r\nPRINT 80 + 8\r\nEND\r\n"
        "100 STOP\r\nPRINT 70 + 7\r\nRETURN 1\r\n",
        "input a", 1},
+      {"DEF f(x) = GOSUB 100\r\ny = f(1)\r\nPRINT 80 + 8\r\nEND\r\n"
+       "100 STOP\r\nPRINT 70 + 7\r\nRETURN 1\r\n",
+       "k$ = inkey$", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " / " + c.typed);
@@ -162,6 +164,30 @@ TEST_F(RunWaitsTest, KillDuringALineTypedAtAPauseIsReportedOnce) {
     EXPECT_FALSE(host_is_busy());
     EXPECT_FALSE(host_stepping());
   }
+  std::remove(path.c_str());
+}
+
+// Kill while INKEY$ waits in a GOSUB-form function's body: the wait's own
+// report, then the failed call's, once each; nothing behind the call runs.
+TEST_F(RunWaitsTest, KillDuringAKeyWaitInsideAFunctionBody) {
+  const std::string path = testing::TempDir() + "kill_key_in_body.bas";
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      << "DEF f(x) = GOSUB 100\r\ny = f(1)\r\nPRINT 80 + 8\r\nEND\r\n100 k$ = inkey$\r\nPRINT 70 + 7\r\nRETURN 1\r\n";
+  port.on_wait = [](int wait) {
+    if (wait == 1) host_request_kill();
+  };
+  host_run_program_file(path, false);
+  auto count = [&](const char* text) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = port.output.find(text, at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("User interrupted program"), 1u) << port.output;
+  EXPECT_EQ(count("Error Return from User-Defined"), 1u) << port.output;
+  EXPECT_EQ(port.output.find("77"), std::string::npos) << port.output;
+  EXPECT_EQ(port.output.find("88"), std::string::npos) << port.output;
+  EXPECT_FALSE(host_is_busy());
+  EXPECT_FALSE(host_key_waiting());
   std::remove(path.c_str());
 }
 
