@@ -33,6 +33,11 @@ constexpr int least_page_lines = 10;
 // there rather than moved whole.
 constexpr int lead_in_kept_lines = 2;
 constexpr int long_lead_in_lines = 6;
+// A list of up to this many items is never cut by a page foot.
+constexpr int short_list_items = 6;
+// A table cut by a page foot keeps at least this many rows (under its
+// heading row) on each page.
+constexpr int least_table_rows = 3;
 
 void set_break_before(const QTextBlock& block, bool on = true) {
   QTextCursor cursor(block);
@@ -143,6 +148,19 @@ struct kept_group {
 // The height the blocks from first to last take on the page.
 double height_of(const Pages& pages, const QTextBlock& first, const QTextBlock& last) {
   return pages.line_bottom(last, pages.lines(last) - 1) - pages.line_top(first, 0);
+}
+
+// The height the blocks from first to last take when no page foot stands
+// between them: their lines and margins, without the space a page foot
+// leaves when it sends a block over.
+double natural_height(const Pages& pages, const QTextBlock& first, const QTextBlock& last) {
+  double height = 0;
+  for (QTextBlock b = first; b.isValid(); b = b.next()) {
+    for (int i = 0; i < pages.lines(b); ++i) height += b.layout()->lineAt(i).height();
+    if (pages.lines(b) > 0) height += b.blockFormat().topMargin() + b.blockFormat().bottomMargin();
+    if (b == last) break;
+  }
+  return height;
 }
 
 // How many lines of block stand on page.
@@ -304,7 +322,7 @@ bool picture_with_program(const layout_view& v, const QTextBlock& block, kept_gr
   while (start.isValid() && (is_code(start) || pages.lines(start) == 0 || start.text().trimmed().isEmpty()))
     start = start.previous();
   if (!start.isValid() || breaks_before(start) || pages.first_page(start) == pages.last_page(block)) return false;
-  if (height_of(pages, start, block) >= pages.page_height() * group_page_share) return false;
+  if (natural_height(pages, start, block) >= pages.page_height() * group_page_share) return false;
   group = {start, block};
   return true;
 }
@@ -321,6 +339,21 @@ bool short_code_whole(const layout_view& v, const QTextBlock& block, kept_group&
   if (pages.first_page(block) == pages.last_page(last) || height_of(pages, block, last) >= fits ||
       starts_page(block, pages))
     return false;
+  group = {block, last};
+  return true;
+}
+
+// A short list (up to short_list_items items) cut by the foot of a page
+// goes to the next page whole; the paragraph that leads into it follows by
+// the lead-in rule.
+bool short_list_whole(const layout_view& v, const QTextBlock& block, kept_group& group) {
+  const Pages& pages = v.pages;
+  QTextList* list = block.textList();
+  if (!v.in_root(block) || !list || list->itemNumber(block) != 0 || list->count() > short_list_items) return false;
+  const QTextBlock last = list->item(list->count() - 1);
+  if (pages.first_page(block) == pages.last_page(last) || breaks_before(block) || starts_page(block, pages))
+    return false;
+  if (height_of(pages, block, last) >= pages.page_height() * group_page_share) return false;
   group = {block, last};
   return true;
 }
@@ -352,6 +385,7 @@ const keep_rule keep_rules[] = {
     {"marked output in groups", marked_output_groups},
     {"picture with its program", picture_with_program},
     {"short code block whole", short_code_whole},
+    {"short list whole", short_list_whole},
     {"short paragraph whole", short_paragraph_whole},
 };
 
@@ -411,12 +445,18 @@ bool split_cut_row(const layout_view& v, bool& split) {
       if (top_page < 0 || top_page == bottom_page) continue;
       if (debugging())
         std::fprintf(stderr, "table row whole: page %d, row %d\n", top_page + 1, row);
-      if (row >= 2) {
-        split_table(table, row);
+      // Each part keeps least_table_rows rows: a short last part takes
+      // rows from the first, and a first part that would be too short goes
+      // over with the rest (unless the table already starts its page).
+      const int rows = table->rows();
+      const int at = std::min(row, rows - least_table_rows);
+      const bool on_new_page = table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+      if (at - 1 >= least_table_rows || (row >= 2 && on_new_page)) {
+        split_table(table, at - 1 >= least_table_rows ? at : row);
         split = true;
         return true;
       }
-      // The first row under the heading row: the table goes over whole,
+      // The first rows under the heading row: the table goes over whole,
       // with a short paragraph before it, or the last lines of a long one
       // that leads into it.
       const QTextBlock first = table->cellAt(0, 0).firstCursorPosition().block();
@@ -556,8 +596,9 @@ bool pull_table_tail(const layout_view& v, bool& split) {
   auto* table = qobject_cast<QTextTable*>(v.doc.frameAt(before.position()));
   if (!table || table->parentFrame() != v.doc.rootFrame()) return false;
   int row = table->rows(), moved = 0;
-  while (row > 2 && lines + moved < least_page_lines) moved += row_lines(pages, table, --row);
-  if (lines + moved < least_page_lines) return false;
+  while (row > 2 && (lines + moved < least_page_lines || table->rows() - row < least_table_rows))
+    moved += row_lines(pages, table, --row);
+  if (lines + moved < least_page_lines || row - 1 < least_table_rows) return false;
   int kept = 0;  // the lines that stay on the page before
   for (QTextBlock b = v.doc.begin(); b.isValid(); b = b.next()) kept += lines_on(pages, b, last - 1);
   const QTextBlock first_moved = table->cellAt(row, 0).firstCursorPosition().block();
