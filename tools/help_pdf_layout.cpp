@@ -422,63 +422,114 @@ bool move_to_next_page(const kept_group& group) {
   return group.from_line > 0;
 }
 
+// The pages a table row's cells stand on: the first and the last, or -1
+// when the row has no lines.
+struct row_span {
+  int top = -1, bottom = -1;
+};
+row_span pages_of_row(const Pages& pages, QTextTable* table, int row) {
+  row_span span;
+  for (int column = 0; column < table->columns(); ++column) {
+    const QTextTableCell cell = table->cellAt(row, column);
+    const QTextBlock first = cell.firstCursorPosition().block();
+    const QTextBlock last = cell.lastCursorPosition().block();
+    if (pages.lines(first) == 0) continue;
+    const int top = pages.first_page(first), bottom = pages.last_page(last);
+    span.top = span.top < 0 ? top : std::min(span.top, top);
+    span.bottom = std::max(span.bottom, bottom);
+  }
+  return span;
+}
+
+// Sends table to the next page whole, with the short paragraph before it,
+// or the last lines of a long one that leads into it; false when it starts
+// its page already.
+bool table_to_next_page(const layout_view& v, QTextTable* table, bool& split) {
+  const Pages& pages = v.pages;
+  const QTextBlock first = table->cellAt(0, 0).firstCursorPosition().block();
+  QTextBlock before = first.previous();
+  while (before.isValid() && pages.lines(before) == 0) before = before.previous();
+  if (before.isValid() && v.in_root(before) && before.blockFormat().headingLevel() > 0 && !breaks_before(before) &&
+      !starts_page(before, pages)) {
+    move_to_next_page({before, first});  // the heading right over it goes along
+    return true;
+  }
+  if (before.isValid() && v.in_root(before) && is_paragraph(before) && !breaks_before(before)) {
+    const int n = pages.lines(before);
+    if (n <= long_lead_in_lines && !starts_page(before, pages)) {
+      move_to_next_page({before, first});
+      return true;
+    }
+    if (before.text().trimmed().endsWith(':') && may_part(before)) {
+      split = move_to_next_page({before, first, n - lead_in_kept_lines});
+      return true;
+    }
+  }
+  QTextTableFormat format = table->format();
+  if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) return false;
+  format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  table->setFormat(format);
+  return true;
+}
+
 // A table row cut by the foot of a page: the table is split there, and the
-// rows from it on go to the next page under a copy of the heading row. When
-// the first row under the heading row is cut, the table goes over whole,
-// with the short paragraph that leads into it.
+// rows from it on go to the next page under a copy of the heading row. Each
+// page keeps at least least_table_rows rows of a table: a short last part
+// takes rows from the part before it, and a table whose first page would
+// hold fewer goes over whole (unless it starts its page already).
 bool split_cut_row(const layout_view& v, bool& split) {
   const Pages& pages = v.pages;
   for (QTextFrame* frame : v.doc.rootFrame()->childFrames()) {
     auto* table = qobject_cast<QTextTable*>(frame);
     if (!table) continue;
-    for (int row = 1; row < table->rows(); ++row) {
-      int top_page = -1, bottom_page = -1;
-      for (int column = 0; column < table->columns(); ++column) {
-        const QTextTableCell cell = table->cellAt(row, column);
-        const QTextBlock first = cell.firstCursorPosition().block();
-        const QTextBlock last = cell.lastCursorPosition().block();
-        if (pages.lines(first) == 0) continue;
-        const int top = pages.first_page(first), bottom = pages.last_page(last);
-        top_page = top_page < 0 ? top : std::min(top_page, top);
-        bottom_page = std::max(bottom_page, bottom);
-      }
-      if (top_page < 0 || top_page == bottom_page) continue;
-      if (debugging())
-        std::fprintf(stderr, "table row whole: page %d, row %d\n", top_page + 1, row);
-      // Each part keeps least_table_rows rows: a short last part takes
-      // rows from the first, and a first part that would be too short goes
-      // over with the rest (unless the table already starts its page).
-      const int rows = table->rows();
-      const int at = std::min(row, rows - least_table_rows);
-      const bool on_new_page = table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
-      if (at - 1 >= least_table_rows || (row >= 2 && on_new_page)) {
-        split_table(table, at - 1 >= least_table_rows ? at : row);
-        split = true;
-        return true;
-      }
-      // The first rows under the heading row: the table goes over whole,
-      // with a short paragraph before it, or the last lines of a long one
-      // that leads into it.
-      const QTextBlock first = table->cellAt(0, 0).firstCursorPosition().block();
-      QTextBlock before = first.previous();
-      while (before.isValid() && pages.lines(before) == 0) before = before.previous();
-      if (before.isValid() && v.in_root(before) && is_paragraph(before) && !breaks_before(before)) {
-        const int n = pages.lines(before);
-        if (n <= long_lead_in_lines && !starts_page(before, pages)) {
-          move_to_next_page({before, first});
-          return true;
-        }
-        if (before.text().trimmed().endsWith(':') && may_part(before)) {
-          split = move_to_next_page({before, first, n - lead_in_kept_lines});
-          return true;
-        }
-      }
-      QTextTableFormat format = table->format();
-      if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) continue;
-      format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-      table->setFormat(format);
+    const int rows = table->rows();
+    const bool on_new_page = table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+    std::vector<row_span> spans(static_cast<std::size_t>(rows));
+    for (int row = 1; row < rows; ++row) spans[static_cast<std::size_t>(row)] = pages_of_row(pages, table, row);
+    auto on_page = [&](int page, int below) {  // the rows under below that start on page
+      int n = 0;
+      for (int row = 1; row < below; ++row) n += spans[static_cast<std::size_t>(row)].top == page;
+      return n;
+    };
+    // The first row of a later page, or the first a page foot cuts.
+    auto is_cut = [&](int r) {
+      return spans[static_cast<std::size_t>(r)].top >= 0 &&
+             spans[static_cast<std::size_t>(r)].top != spans[static_cast<std::size_t>(r)].bottom;
+    };
+    int row = 1;
+    while (row < rows && !is_cut(row) &&
+           (spans[static_cast<std::size_t>(row)].top < 0 ||
+            spans[static_cast<std::size_t>(row)].top == spans[1].top))
+      ++row;
+    if (row >= rows) continue;
+    const int first_page_rows = row - 1;  // the rows before it, on the table's first page
+    if (first_page_rows < least_table_rows && !on_new_page) {
+      if (debugging()) std::fprintf(stderr, "table whole: page %d, row %d\n", spans[1].top + 1, row);
+      if (table_to_next_page(v, table, split)) return true;
+      continue;
+    }
+    int cut_row = row;
+    while (cut_row < rows && !is_cut(cut_row)) ++cut_row;
+    if (cut_row < rows && cut_row >= 2) {
+      // Split at the cut row, or earlier so that the rest has rows enough.
+      const int at = std::min(cut_row, rows - least_table_rows);
+      if (debugging()) std::fprintf(stderr, "table row whole: page %d, row %d\n", spans[1].top + 1, cut_row);
+      split_table(table, at - 1 >= least_table_rows ? at : cut_row);
+      split = true;
       return true;
     }
+    // The rows went over to the next page between two rows: the last page
+    // of the table holds least_table_rows of them at least.
+    const int last_page = spans[static_cast<std::size_t>(rows - 1)].top;
+    int on_last = 0;
+    for (int r = 1; r < rows; ++r) on_last += spans[static_cast<std::size_t>(r)].top == last_page;
+    if (on_last >= least_table_rows) continue;
+    const int at = rows - least_table_rows;
+    if (at < 2 || on_page(spans[static_cast<std::size_t>(at - 1)].top, at) < least_table_rows) continue;
+    if (debugging()) std::fprintf(stderr, "table tail whole: page %d, row %d\n", last_page + 1, at);
+    split_table(table, at);
+    split = true;
+    return true;
   }
   return false;
 }

@@ -420,8 +420,11 @@ def check_table_rows(items, pages, faults):
             # The cell's first word may also stand in a row above it ("the
             # number as text" before "the number at the start"): of the
             # places that follow one another nearby, the tightest is the cell.
-            places = None
-            for k in range(at, len(texts)):
+            # A cell on one line stands as it is; else, of the places that
+            # follow one another nearby, the tightest is the cell.
+            exact = find_words(texts, parts, at)
+            places = list(range(exact, exact + len(parts))) if exact is not None and exact < at + 120 else None
+            for k in range(at, len(texts) if places is None else at):
                 if texts[k] != parts[0]:
                     continue
                 if places and k > places[0] + 60:
