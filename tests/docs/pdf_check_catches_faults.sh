@@ -41,10 +41,10 @@
 #                   foot after its first item.
 #   table_rows_faults  built when a table could go over between any two
 #                   rows: the last two rows of a table alone on a page.
-#   graph_program_faults  built when a program and its picture were kept
-#                   together only when the page where the program starts
-#                   also had room for the picture: the picture a page after
-#                   its program, though the two fit on one page.
+#   graph_program_faults  built when the room a program and its picture
+#                   take was measured with the space a page foot leaves
+#                   under the program: the picture a page after its
+#                   program, though the two fit on one page.
 #   mention_faults/ built when only quoted titles, HELP n and lists after
 #                   "see" were links: a document that names another one
 #                   (tovarelle_help_02.pdf beside it) unquoted, by one of its
