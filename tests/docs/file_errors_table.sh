@@ -5,7 +5,7 @@
 # first message it gives must be the row's message.
 #   file_errors_table.sh <tovarelle> <10_files.md>
 set -u
-exe=$1; document=$2
+exe=$(realpath "$1"); document=$2
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home"
 : > "$work/empty.txt"
