@@ -261,15 +261,32 @@ int build_pdf(const QString& markdown_path, const QString& pdf_path) {
   writer.setTitle(title);
   writer.setCreator("Tovarelle");
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-  QTextDocument doc;
-  set_up_document(doc, source, title, writer);
-
-  const std::vector<heading> headings = headings_of(doc);
-  const Pages pages(doc, writer.height());
-  Index index(doc, headings);
+  // Laid out once more, from the start and with its contents, when the
+  // mends of the layout made a short document longer than
+  // contents_after_pages.
+  std::unique_ptr<QTextDocument> laid_out;
+  std::vector<heading> headings;
+  std::unique_ptr<Pages> laid_pages;
+  std::unique_ptr<Index> laid_index;
   std::unique_ptr<Contents> contents;
-  if (doc.pageCount() > contents_after_pages) contents = std::make_unique<Contents>(doc, headings);
-  if (!settle_pages(doc, pages, index, contents.get(), markdown_path)) return 1;
+  for (bool contents_wanted = false;;) {
+    laid_out = std::make_unique<QTextDocument>();
+    set_up_document(*laid_out, source, title, writer);
+    headings = headings_of(*laid_out);
+    laid_pages = std::make_unique<Pages>(*laid_out, writer.height());
+    laid_index = std::make_unique<Index>(*laid_out, headings);
+    contents.reset();
+    // pageCount() lays the whole document out first.
+    if (laid_out->pageCount() > contents_after_pages || contents_wanted)
+      contents = std::make_unique<Contents>(*laid_out, headings);
+    if (!settle_pages(*laid_out, *laid_pages, *laid_index, contents.get(), markdown_path)) return 1;
+    if (contents || laid_out->pageCount() <= contents_after_pages) break;
+    contents_wanted = true;
+  }
+  QTextDocument& doc = *laid_out;
+
+  const Pages& pages = *laid_pages;
+  const Index& index = *laid_index;
   if (!paint_pages(doc, writer, qt_pdf_path)) return 1;
 
   const double points_per_device = 72.0 / writer.logicalDpiY();

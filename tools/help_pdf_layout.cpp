@@ -33,6 +33,11 @@ constexpr int least_page_lines = 10;
 // there rather than moved whole.
 constexpr int lead_in_kept_lines = 2;
 constexpr int long_lead_in_lines = 6;
+// A list of up to this many items is never cut by a page foot.
+constexpr int short_list_items = 6;
+// A table cut by a page foot keeps at least this many rows (under its
+// heading row) on each page.
+constexpr int least_table_rows = 3;
 
 void set_break_before(const QTextBlock& block, bool on = true) {
   QTextCursor cursor(block);
@@ -143,6 +148,19 @@ struct kept_group {
 // The height the blocks from first to last take on the page.
 double height_of(const Pages& pages, const QTextBlock& first, const QTextBlock& last) {
   return pages.line_bottom(last, pages.lines(last) - 1) - pages.line_top(first, 0);
+}
+
+// The height the blocks from first to last take when no page foot stands
+// between them: their lines and margins, without the space a page foot
+// leaves when it sends a block over.
+double natural_height(const Pages& pages, const QTextBlock& first, const QTextBlock& last) {
+  double height = 0;
+  for (QTextBlock b = first; b.isValid(); b = b.next()) {
+    for (int i = 0; i < pages.lines(b); ++i) height += b.layout()->lineAt(i).height();
+    if (pages.lines(b) > 0) height += b.blockFormat().topMargin() + b.blockFormat().bottomMargin();
+    if (b == last) break;
+  }
+  return height;
 }
 
 // How many lines of block stand on page.
@@ -304,7 +322,7 @@ bool picture_with_program(const layout_view& v, const QTextBlock& block, kept_gr
   while (start.isValid() && (is_code(start) || pages.lines(start) == 0 || start.text().trimmed().isEmpty()))
     start = start.previous();
   if (!start.isValid() || breaks_before(start) || pages.first_page(start) == pages.last_page(block)) return false;
-  if (height_of(pages, start, block) >= pages.page_height() * group_page_share) return false;
+  if (natural_height(pages, start, block) >= pages.page_height() * group_page_share) return false;
   group = {start, block};
   return true;
 }
@@ -321,6 +339,21 @@ bool short_code_whole(const layout_view& v, const QTextBlock& block, kept_group&
   if (pages.first_page(block) == pages.last_page(last) || height_of(pages, block, last) >= fits ||
       starts_page(block, pages))
     return false;
+  group = {block, last};
+  return true;
+}
+
+// A short list (up to short_list_items items) cut by the foot of a page
+// goes to the next page whole; the paragraph that leads into it follows by
+// the lead-in rule.
+bool short_list_whole(const layout_view& v, const QTextBlock& block, kept_group& group) {
+  const Pages& pages = v.pages;
+  QTextList* list = block.textList();
+  if (!v.in_root(block) || !list || list->itemNumber(block) != 0 || list->count() > short_list_items) return false;
+  const QTextBlock last = list->item(list->count() - 1);
+  if (pages.first_page(block) == pages.last_page(last) || breaks_before(block) || starts_page(block, pages))
+    return false;
+  if (height_of(pages, block, last) >= pages.page_height() * group_page_share) return false;
   group = {block, last};
   return true;
 }
@@ -352,6 +385,7 @@ const keep_rule keep_rules[] = {
     {"marked output in groups", marked_output_groups},
     {"picture with its program", picture_with_program},
     {"short code block whole", short_code_whole},
+    {"short list whole", short_list_whole},
     {"short paragraph whole", short_paragraph_whole},
 };
 
@@ -388,57 +422,114 @@ bool move_to_next_page(const kept_group& group) {
   return group.from_line > 0;
 }
 
+// The pages a table row's cells stand on: the first and the last, or -1
+// when the row has no lines.
+struct row_span {
+  int top = -1, bottom = -1;
+};
+row_span pages_of_row(const Pages& pages, QTextTable* table, int row) {
+  row_span span;
+  for (int column = 0; column < table->columns(); ++column) {
+    const QTextTableCell cell = table->cellAt(row, column);
+    const QTextBlock first = cell.firstCursorPosition().block();
+    const QTextBlock last = cell.lastCursorPosition().block();
+    if (pages.lines(first) == 0) continue;
+    const int top = pages.first_page(first), bottom = pages.last_page(last);
+    span.top = span.top < 0 ? top : std::min(span.top, top);
+    span.bottom = std::max(span.bottom, bottom);
+  }
+  return span;
+}
+
+// Sends table to the next page whole, with the short paragraph before it,
+// or the last lines of a long one that leads into it; false when it starts
+// its page already.
+bool table_to_next_page(const layout_view& v, QTextTable* table, bool& split) {
+  const Pages& pages = v.pages;
+  const QTextBlock first = table->cellAt(0, 0).firstCursorPosition().block();
+  QTextBlock before = first.previous();
+  while (before.isValid() && pages.lines(before) == 0) before = before.previous();
+  if (before.isValid() && v.in_root(before) && before.blockFormat().headingLevel() > 0 && !breaks_before(before) &&
+      !starts_page(before, pages)) {
+    move_to_next_page({before, first});  // the heading right over it goes along
+    return true;
+  }
+  if (before.isValid() && v.in_root(before) && is_paragraph(before) && !breaks_before(before)) {
+    const int n = pages.lines(before);
+    if (n <= long_lead_in_lines && !starts_page(before, pages)) {
+      move_to_next_page({before, first});
+      return true;
+    }
+    if (before.text().trimmed().endsWith(':') && may_part(before)) {
+      split = move_to_next_page({before, first, n - lead_in_kept_lines});
+      return true;
+    }
+  }
+  QTextTableFormat format = table->format();
+  if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) return false;
+  format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  table->setFormat(format);
+  return true;
+}
+
 // A table row cut by the foot of a page: the table is split there, and the
-// rows from it on go to the next page under a copy of the heading row. When
-// the first row under the heading row is cut, the table goes over whole,
-// with the short paragraph that leads into it.
+// rows from it on go to the next page under a copy of the heading row. Each
+// page keeps at least least_table_rows rows of a table: a short last part
+// takes rows from the part before it, and a table whose first page would
+// hold fewer goes over whole (unless it starts its page already).
 bool split_cut_row(const layout_view& v, bool& split) {
   const Pages& pages = v.pages;
   for (QTextFrame* frame : v.doc.rootFrame()->childFrames()) {
     auto* table = qobject_cast<QTextTable*>(frame);
     if (!table) continue;
-    for (int row = 1; row < table->rows(); ++row) {
-      int top_page = -1, bottom_page = -1;
-      for (int column = 0; column < table->columns(); ++column) {
-        const QTextTableCell cell = table->cellAt(row, column);
-        const QTextBlock first = cell.firstCursorPosition().block();
-        const QTextBlock last = cell.lastCursorPosition().block();
-        if (pages.lines(first) == 0) continue;
-        const int top = pages.first_page(first), bottom = pages.last_page(last);
-        top_page = top_page < 0 ? top : std::min(top_page, top);
-        bottom_page = std::max(bottom_page, bottom);
-      }
-      if (top_page < 0 || top_page == bottom_page) continue;
-      if (debugging())
-        std::fprintf(stderr, "table row whole: page %d, row %d\n", top_page + 1, row);
-      if (row >= 2) {
-        split_table(table, row);
-        split = true;
-        return true;
-      }
-      // The first row under the heading row: the table goes over whole,
-      // with a short paragraph before it, or the last lines of a long one
-      // that leads into it.
-      const QTextBlock first = table->cellAt(0, 0).firstCursorPosition().block();
-      QTextBlock before = first.previous();
-      while (before.isValid() && pages.lines(before) == 0) before = before.previous();
-      if (before.isValid() && v.in_root(before) && is_paragraph(before) && !breaks_before(before)) {
-        const int n = pages.lines(before);
-        if (n <= long_lead_in_lines && !starts_page(before, pages)) {
-          move_to_next_page({before, first});
-          return true;
-        }
-        if (before.text().trimmed().endsWith(':') && may_part(before)) {
-          split = move_to_next_page({before, first, n - lead_in_kept_lines});
-          return true;
-        }
-      }
-      QTextTableFormat format = table->format();
-      if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) continue;
-      format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-      table->setFormat(format);
+    const int rows = table->rows();
+    const bool on_new_page = table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+    std::vector<row_span> spans(static_cast<std::size_t>(rows));
+    for (int row = 1; row < rows; ++row) spans[static_cast<std::size_t>(row)] = pages_of_row(pages, table, row);
+    auto on_page = [&](int page, int below) {  // the rows under below that start on page
+      int n = 0;
+      for (int row = 1; row < below; ++row) n += spans[static_cast<std::size_t>(row)].top == page;
+      return n;
+    };
+    // The first row of a later page, or the first a page foot cuts.
+    auto is_cut = [&](int r) {
+      return spans[static_cast<std::size_t>(r)].top >= 0 &&
+             spans[static_cast<std::size_t>(r)].top != spans[static_cast<std::size_t>(r)].bottom;
+    };
+    int row = 1;
+    while (row < rows && !is_cut(row) &&
+           (spans[static_cast<std::size_t>(row)].top < 0 ||
+            spans[static_cast<std::size_t>(row)].top == spans[1].top))
+      ++row;
+    if (row >= rows) continue;
+    const int first_page_rows = row - 1;  // the rows before it, on the table's first page
+    if (first_page_rows < least_table_rows && !on_new_page) {
+      if (debugging()) std::fprintf(stderr, "table whole: page %d, row %d\n", spans[1].top + 1, row);
+      if (table_to_next_page(v, table, split)) return true;
+      continue;
+    }
+    int cut_row = row;
+    while (cut_row < rows && !is_cut(cut_row)) ++cut_row;
+    if (cut_row < rows && cut_row >= 2) {
+      // Split at the cut row, or earlier so that the rest has rows enough.
+      const int at = std::min(cut_row, rows - least_table_rows);
+      if (debugging()) std::fprintf(stderr, "table row whole: page %d, row %d\n", spans[1].top + 1, cut_row);
+      split_table(table, at - 1 >= least_table_rows ? at : cut_row);
+      split = true;
       return true;
     }
+    // The rows went over to the next page between two rows: the last page
+    // of the table holds least_table_rows of them at least.
+    const int last_page = spans[static_cast<std::size_t>(rows - 1)].top;
+    int on_last = 0;
+    for (int r = 1; r < rows; ++r) on_last += spans[static_cast<std::size_t>(r)].top == last_page;
+    if (on_last >= least_table_rows) continue;
+    const int at = rows - least_table_rows;
+    if (at < 2 || on_page(spans[static_cast<std::size_t>(at - 1)].top, at) < least_table_rows) continue;
+    if (debugging()) std::fprintf(stderr, "table tail whole: page %d, row %d\n", last_page + 1, at);
+    split_table(table, at);
+    split = true;
+    return true;
   }
   return false;
 }
@@ -556,8 +647,9 @@ bool pull_table_tail(const layout_view& v, bool& split) {
   auto* table = qobject_cast<QTextTable*>(v.doc.frameAt(before.position()));
   if (!table || table->parentFrame() != v.doc.rootFrame()) return false;
   int row = table->rows(), moved = 0;
-  while (row > 2 && lines + moved < least_page_lines) moved += row_lines(pages, table, --row);
-  if (lines + moved < least_page_lines) return false;
+  while (row > 2 && (lines + moved < least_page_lines || table->rows() - row < least_table_rows))
+    moved += row_lines(pages, table, --row);
+  if (lines + moved < least_page_lines || row - 1 < least_table_rows) return false;
   int kept = 0;  // the lines that stay on the page before
   for (QTextBlock b = v.doc.begin(); b.isValid(); b = b.next()) kept += lines_on(pages, b, last - 1);
   const QTextBlock first_moved = table->cellAt(row, 0).firstCursorPosition().block();

@@ -55,10 +55,12 @@ class Pages {
 // page of what it leads into (a long one is parted there); a line ending in
 // ":" at a page foot with the rest of its paragraph; an output marked with
 // "*" cut only between its groups; a picture with its program; a short
-// code block, or a console session that fits on a page, whole; a short
-// paragraph not cut to one line. Then a table row is never cut (the table
-// is split there, or goes over whole when its first row is cut), and a
-// short last page takes the piece of text before it. split is set when a
+// code block, or a console session that fits on a page, whole; a list of up
+// to six items whole; a short paragraph not cut to one line. Then a table
+// row is never cut (the table is split there, or goes over whole when fewer
+// than three rows would stay on its first page; a split leaves at least
+// three rows on each page), and a short last page takes the piece of text
+// before it. split is set when a
 // table or a paragraph was split (its second part is a new block). Called
 // until it gives false, with the document laid out again in between.
 bool mend_first_break(QTextDocument& doc, const Pages& pages, bool& split);

@@ -19,7 +19,11 @@ meets on the page:
   list, a row of a table of documents) is a link to that document, and a
   mention of a section of it ("Section (Title)") leads to that section's page;
 - a console session that fits on a page is on one page, and no table row is
-  cut by a page foot;
+  cut by a page foot; a page that holds rows of a table parted by pages holds
+  at least three of them;
+- a list of up to six items is not parted by a page;
+- a graph's program and its picture are on one page when together they fit
+  on one;
 - a paragraph that ends in ":" stands on the page of what it leads into,
   with at least its last two lines (or all of it), and no page but the last
   ends with a line that ends in ":";
@@ -136,6 +140,13 @@ CONSOLE_FITS_LINES = 60
 # A page inside a document holds at least this many lines (unless a picture
 # fills it), and a last page with fewer holds more than one piece.
 LEAST_PAGE_LINES = 10
+# A list of up to this many items is on one page.
+SHORT_LIST_ITEMS = 6
+# A page that holds rows of a table parted by pages holds at least this many.
+LEAST_TABLE_ROWS = 3
+# A line of a program block, in points, and the room its caption takes.
+CODE_LINE_PT = 12
+CAPTION_PT = 20
 
 
 def body_words(words, start, body):
@@ -156,7 +167,7 @@ def body_words(words, start, body):
     return out
 
 
-def check_captions(blocks, pages, pictured, faults):
+def check_captions(blocks, pages, pictured, faults, graphs=None):
     # The number at a page's foot is no block's line.
     words = text_words(pages)
     texts = [w.text for w in words]
@@ -220,6 +231,8 @@ def check_captions(blocks, pages, pictured, faults):
                 group = []
         if block.kind in ("basic", "graph"):
             program = (block.name, words[found], block.kind)
+        if block.kind == "graph" and graphs is not None:
+            graphs.append((block.name, words[found].page, len(block.body)))
         elif block.kind == "output" and program and program[2] == "basic" and block.follows_previous:
             # The program's caption to the output's last line.
             first, end = program[1], filled[-1][-1]
@@ -413,15 +426,25 @@ def check_table_rows(items, pages, faults):
         if heading is None:
             continue
         at = heading + 1
+        row_pages = []  # the page each row starts on (None: not found)
         for cells in rows[1:]:
             parts = max(cells, key=lambda c: len(c.split())).split()
             if len(parts) < 2:
+                # A row of one-word cells stands on one line, its cells in turn.
+                parts = " ".join(cells).split()
+                k = find_words(texts, parts, at)
+                row_pages.append(words[k].page if k is not None and k < at + 120 else None)
+                if k is not None and k < at + 120:
+                    at = k + 1
                 continue
             # The cell's first word may also stand in a row above it ("the
             # number as text" before "the number at the start"): of the
             # places that follow one another nearby, the tightest is the cell.
-            places = None
-            for k in range(at, len(texts)):
+            # A cell on one line stands as it is; else, of the places that
+            # follow one another nearby, the tightest is the cell.
+            exact = find_words(texts, parts, at)
+            places = list(range(exact, exact + len(parts))) if exact is not None and exact < at + 120 else None
+            for k in range(at, len(texts) if places is None else at):
                 if texts[k] != parts[0]:
                     continue
                 if places and k > places[0] + 60:
@@ -439,12 +462,81 @@ def check_table_rows(items, pages, faults):
                 if places and places[-1] - places[0] < 2 * len(parts):
                     break
             if not places:
+                row_pages.append(None)
                 continue
             at = places[0] + 1
             on = sorted({words[k].page for k in places})
+            row_pages.append(on[0])
             if len(on) > 1:
                 faults.append(f'page {on[0]}: the table row "{" ".join(cells[0].split()[:6])}" is cut by the '
                               f"page foot")
+        if None in row_pages or len(set(row_pages)) < 2:
+            continue
+        for page in sorted(set(row_pages)):
+            n = row_pages.count(page)
+            if n < LEAST_TABLE_ROWS:
+                faults.append(f'page {page} holds only {n} rows of the table "{" ".join(rows[0])[:40]}" '
+                              f"(it goes on over a page)")
+
+
+def read_lists(path):
+    """The lists of the source outside code: for each, the texts of its
+    items as the page shows them."""
+    outside, _ = read_source(path)
+    lists, items, fenced = [], None, False
+    for line in outside + [None]:
+        stripped = line.strip() if line is not None else ""
+        marker = LIST_MARKER.match(stripped) if line is not None else None
+        if marker and not line.startswith(" "):
+            items = items if items is not None else []
+            items.append(stripped[marker.end():])
+            continue
+        if items is not None and line is not None and stripped and line.startswith(" "):
+            items[-1] += " " + stripped
+            continue
+        if items:
+            lists.append([plain(item) for item in items])
+        items = None
+    return lists
+
+
+def check_short_lists(lists, pages, faults):
+    """A list of up to SHORT_LIST_ITEMS items stands on one page."""
+    words = text_words(pages)
+    texts = [w.text for w in words]
+    at = 0
+    for items in lists:
+        first, last = items[0].split(), items[-1].split()
+        if not first or not last:
+            continue
+        k = find_words(texts, first, at)
+        if k is None:
+            continue
+        end = find_words(texts, last, k)
+        if end is None:
+            continue
+        at = end + 1
+        start_page, end_page = words[k].page, words[end + len(last) - 1].page
+        if len(items) <= SHORT_LIST_ITEMS and start_page != end_page:
+            faults.append(f'page {start_page}: the list "{" ".join(first[:3])} ..." of {len(items)} items is parted by '
+                          f"the page foot")
+
+
+def check_pictures_with_programs(pdf, graphs, pages, faults):
+    """A graph's program and its picture stand on one page when together
+    they fit on one: graphs are (name, caption page, program lines) in order,
+    and the pictures are theirs in the same order."""
+    rows = [r.split() for r in run("pdfimages", "-list", pdf).splitlines()[2:]]
+    images = [r for r in rows if len(r) >= 14 and r[2] == "image"]
+    if len(images) != len(graphs) or not pages:
+        return
+    page_height = pages[0][1]
+    for (name, caption_page, lines), image in zip(graphs, images):
+        picture_page, height = int(image[0]), float(image[4]) * 72 / float(image[13])
+        together = CAPTION_PT + lines * CODE_LINE_PT + height
+        if picture_page != caption_page and together < TOGETHER_PAGE_SHARE * page_height:
+            faults.append(f"page {picture_page}: the picture of {name} is parted from its program on page "
+                          f"{caption_page} (together they fit on one page)")
 
 
 def check_pictures(pdf, faults):
@@ -484,13 +576,16 @@ def main():
     check_stray_markers(outside, pages, faults)
     check_heading_ends(headings, pages, faults)
     pictured = pages_with_pictures(pdf)
-    check_captions(read_blocks(source), pages, pictured, faults)
+    graphs = []
+    check_captions(read_blocks(source), pages, pictured, faults, graphs)
     check_margins(pages, faults)
     items = read_items(source)
     check_short_pages(items, pages, pictured, faults)
     check_lead_ins(items, pages, faults)
     check_table_rows(items, pages, faults)
+    check_short_lists(read_lists(source), pages, faults)
     check_pictures(pdf, faults)
+    check_pictures_with_programs(pdf, graphs, pages, faults)
     check_outline(pdf, headings, faults)
     links = read_links(pdf, len(pages))
     check_contents(headings, pages, links, faults)

@@ -36,6 +36,15 @@
 #   whole_faults    the same: a table's first row cut by the page foot, and
 #                   a console session that fits on a page cut.
 #   last_page_faults  the same: the last page holds one sentence.
+#   list_faults     built when only a lead-in and a list's first item were
+#                   kept together: a list of four items parted by the page
+#                   foot after its first item.
+#   table_rows_faults  built when a table could go over between any two
+#                   rows: the last two rows of a table alone on a page.
+#   graph_program_faults  built when the room a program and its picture
+#                   take was measured with the space a page foot leaves
+#                   under the program: the picture a page after its
+#                   program, though the two fit on one page.
 #   mention_faults/ built when only quoted titles, HELP n and lists after
 #                   "see" were links: a document that names another one
 #                   (tovarelle_help_02.pdf beside it) unquoted, by one of its
@@ -125,6 +134,9 @@ expect_faults colon_faults 'page 1 ends with "d so on and so on and so on and so
   'page 2: the lead-in "... are read together on one page:" stands at the page foot'
 expect_faults whole_faults 'page 2: the console session "$ printf' 'page 1: the table row "graph [keywords]" is cut'
 expect_faults last_page_faults 'page 2, the last, holds only 1 lines of one piece ("Its last paragraph'
+expect_faults list_faults 'page 1: the list "the first item ..." of 4 items is parted by the page foot'
+expect_faults table_rows_faults 'page 2 holds only 2 rows of the table "word what it does"'
+expect_faults graph_program_faults 'page 2: the picture of wave.bas is parted from its program on page 1'
 expect_faults mention_faults 'the mention "Other Document" of tovarelle_help_02.pdf is no link' \
   'the mention "Second part (Other Document)" of tovarelle_help_02.pdf is no link' \
   'the mention "2" of tovarelle_help_02.pdf is no link'
