@@ -16,6 +16,8 @@ unsigned long error_reports = 0;
 
 namespace {
 
+bool failure_in_flight = false;  // a failure was reported and is passing up
+
 constexpr int echo_max_chars = 256;   // longest line text echoed
 constexpr int caret_max_chars = 255;  // longest line text the caret may stand under
 
@@ -59,6 +61,11 @@ int report_with_text(int code, const char* message) {
 
   bool quiet = code == 0 || (code != error_code_echo_only && message && message[0] == '-');
   if (quiet && !debug_mode) return result;
+  if (!quiet && code != error_code_echo_only) {
+    // A level above the place that failed: the failure has its report.
+    if (failure_in_flight) return result;
+    failure_in_flight = true;
+  }
   ++error_reports;
   if (!error_no_echo && line_start) echo_line_with_caret();
   if (code != error_code_echo_only) {
@@ -71,6 +78,10 @@ int report_with_text(int code, const char* message) {
 }
 
 }  // namespace
+
+void settle_reported_failure() { failure_in_flight = false; }
+
+bool failure_reported() { return failure_in_flight; }
 
 int report_error(int code) {
   if (code == error_code_echo_only) return report_with_text(code, nullptr);

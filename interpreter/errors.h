@@ -351,6 +351,18 @@ extern int error_column;   // column of the failing item from statement_start
 extern int error_no_echo;  // 1 while a report must not echo the source line
 extern unsigned long error_reports;  // reports printed so far (a caller can tell whether a callee reported)
 
+// One failure, one report. The first report of a failure is the one the user
+// sees: the message of the place that failed, with its caret. While that
+// failure passes up through the levels above (each returning its negative
+// code), their own reports print nothing; their quiet "error return" lines
+// still show under DEBUG, and the echo-only code still echoes. The failure is
+// over when whoever receives it deals with it: settle_reported_failure says
+// so. A new statement, a line the user gives (a typed line, a reply INPUT
+// asks again for) and every call of the host API settle it.
+void settle_reported_failure();
+// True from a failure's report until it is settled.
+bool failure_reported();
+
 // Prints the report for code (see errors.cpp) and returns -code (-1 for 0).
 int report_error(int code);
 // Sets error_column from scan_pointer, then reports.
