@@ -21,20 +21,10 @@
 namespace {
 constexpr std::size_t typed_line_size = 256;  // 255 bytes and the terminating zero
 char typed_line[typed_line_size];
-
-// A call of the host API starts with no failure passing up, and leaves none
-// behind for what the front-end does next (a graph window's menu, a report
-// of its own).
-struct settled_call {
-  settled_call() { settle_reported_failure(); }
-  ~settled_call() { settle_reported_failure(); }
-  settled_call(const settled_call&) = delete;
-  settled_call& operator=(const settled_call&) = delete;
-};
 }  // namespace
 
 int host_init() {
-  settled_call call;
+  failure_flow flow;
   if (init_interpreter_tables() < 0) {
     line_start = nullptr;
     // The start-up's verdict, under the report of the store that failed.
@@ -75,12 +65,12 @@ int run_line(std::string_view line, bool from_command_box) {
 }  // namespace
 
 int host_run_typed_line(std::string_view line) {
-  settled_call call;
+  failure_flow flow;
   return run_line(line, false);
 }
 
 int host_run_program_file(const std::string& path, bool step) {
-  settled_call call;
+  failure_flow flow;
   source_file_path = path;
   program_already_loaded = 0;
   run_mode = RUN_MODE_RUN;
@@ -105,7 +95,7 @@ void host_request_continue() {
 }
 
 int host_run_command_line(std::string_view line) {
-  settled_call call;
+  failure_flow flow;
   kill_requested = 0;
   program_running = 1;
   int result = run_line(line, true);
@@ -127,7 +117,7 @@ bool host_queue_stepping_command(std::string_view line) {
 void host_print_banner(std::string_view text) { print_screen_item_line(text); }
 
 int host_report_error(int code, const std::string& text) {
-  settled_call call;
+  failure_flow flow;
   line_start = nullptr;
   error_column = 0;
   return text.empty() ? report_error(code) : report_error_message(code, text.c_str());

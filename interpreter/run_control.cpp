@@ -791,6 +791,7 @@ int run_program_sequence() {
     }
     frontend_port().enable_control(IDC_KILL, true);
     run_loaded_program();
+    settle_reported_failure();  // the run is over: a failure that ended it has been told
     if (chain_pending && !kill_requested) {
       if (int failed = follow_chain(); failed < 0) return failed;
       continue;
