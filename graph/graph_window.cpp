@@ -93,6 +93,9 @@ int graph_render(DrawDevice& dev, int output_mode, int origin_x, int origin_y, i
 
 int graph_paint(DrawDevice& dev) {
   if (graph.graph_paint_busy) return 0;
+  // A repaint is no part of the work that may be running: what it reports
+  // (a scale warning, a figure it cannot draw) stands alone.
+  failure_flow_pause repaint;
   graph.graph_paint_busy = graph.graph_changed ? 1 : 0;
   graph.graph_changed = 0;
   const int w = dev.width_px(), h = dev.height_px();

@@ -178,8 +178,9 @@ int graph_compute_scales(DrawDevice& dev) {
     const bool too_large = std::fabs(graph.graph_hoffset_calc / graph.graph_hscale_calc) > hlimit ||
                            std::fabs(graph.graph_voffset_calc / graph.graph_vscale_calc) > vlimit;
     if (!too_large) break;
-    report_error_no_echo(err_graph_offset_scale_too_large);
-    if (attempt > 0 || (graph.graph_includexaxis && graph.graph_includeyaxis)) return -err_graph_offset_scale_too_large;
+    if (attempt > 0 || (graph.graph_includexaxis && graph.graph_includeyaxis))
+      return report_error_no_echo(err_graph_offset_scale_too_large);
+    report_warning(err_graph_offset_scale_too_large);  // told; tried again with both axes included
     graph.graph_includexaxis = graph.graph_includeyaxis = 1;
   }
   // Axis limits: the view shows no value beyond them.
@@ -189,13 +190,13 @@ int graph_compute_scales(DrawDevice& dev) {
   double offset = graph.graph_hoffset_calc;
   if (axis_clamp_to_limits(graph.graph_hscale_calc, offset, view_w, graph.graph_hlimit_min, graph.graph_hlimit_max)) {
     graph.graph_hscale = graph.graph_hscale_calc;
-    if (hrequested) report_error_no_echo(err_scale_factor_too_large_for);
+    if (hrequested) report_warning(err_scale_factor_too_large_for);
   }
   if (offset != graph.graph_hoffset_calc) graph.graph_hoffset_calc = graph.graph_hoffset = offset;
   offset = graph.graph_voffset_calc;
   if (axis_clamp_to_limits(graph.graph_vscale_calc, offset, view_h, graph.graph_vlimit_min, graph.graph_vlimit_max)) {
     graph.graph_vscale = graph.graph_vscale_calc;
-    if (vrequested) report_error_no_echo(err_scale_factor_too_large_for);
+    if (vrequested) report_warning(err_scale_factor_too_large_for);
   }
   if (offset != graph.graph_voffset_calc) graph.graph_voffset_calc = graph.graph_voffset = offset;
   return 0;

@@ -16,6 +16,9 @@ unsigned long error_reports = 0;
 
 namespace {
 
+int failure_flow_depth = 0;      // host calls under way (0 between them and in their events)
+bool failure_in_flight = false;  // a failure was reported and is passing up
+
 constexpr int echo_max_chars = 256;   // longest line text echoed
 constexpr int caret_max_chars = 255;  // longest line text the caret may stand under
 
@@ -53,12 +56,17 @@ void echo_line_with_caret() {
 
 // The shared body of every reporter: message is the text to show (null for
 // the echo-only code 10000).
-int report_with_text(int code, const char* message) {
+int report_with_text(int code, const char* message, bool warning = false) {
   current_channel_scope on_screen(0);  // the report always goes to the screen
   int result = code > 0 ? -code : -1;
 
   bool quiet = code == 0 || (code != error_code_echo_only && message && message[0] == '-');
   if (quiet && !debug_mode) return result;
+  if (failure_flow_depth > 0 && !quiet && !warning && code != error_code_echo_only) {
+    // A level above the place that failed: the failure has its report.
+    if (failure_in_flight) return result;
+    failure_in_flight = true;
+  }
   ++error_reports;
   if (!error_no_echo && line_start) echo_line_with_caret();
   if (code != error_code_echo_only) {
@@ -71,6 +79,28 @@ int report_with_text(int code, const char* message) {
 }
 
 }  // namespace
+
+void settle_reported_failure() { failure_in_flight = false; }
+
+failure_flow::failure_flow() {
+  ++failure_flow_depth;
+  failure_in_flight = false;
+}
+
+failure_flow::~failure_flow() {
+  --failure_flow_depth;
+  failure_in_flight = false;
+}
+
+failure_flow_pause::failure_flow_pause() : depth_(failure_flow_depth), in_flight_(failure_in_flight) {
+  failure_flow_depth = 0;
+  failure_in_flight = false;
+}
+
+failure_flow_pause::~failure_flow_pause() {
+  failure_flow_depth = depth_;
+  failure_in_flight = in_flight_;
+}
 
 int report_error(int code) {
   if (code == error_code_echo_only) return report_with_text(code, nullptr);
@@ -96,6 +126,14 @@ int report_error_at(int column, int code) {
 int report_error_no_echo(int code) {
   error_no_echo = 1;
   int result = report_error(code);
+  error_no_echo = 0;
+  return result;
+}
+
+int report_warning(int code) {
+  if (code <= 0 || code >= error_message_count || code == error_code_echo_only) return report_error_no_echo(code);
+  error_no_echo = 1;
+  int result = report_with_text(code, error_messages[code], true);
   error_no_echo = 0;
   return result;
 }

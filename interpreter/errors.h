@@ -351,6 +351,42 @@ extern int error_column;   // column of the failing item from statement_start
 extern int error_no_echo;  // 1 while a report must not echo the source line
 extern unsigned long error_reports;  // reports printed so far (a caller can tell whether a callee reported)
 
+// One failure, one report. Inside the interpreter's own work (a host call:
+// a typed line, a run) the first report of a failure is the one the user
+// sees: the message of the place that failed, with its caret. While that
+// failure passes up through the levels above (each returning its negative
+// code), their own reports print nothing; their quiet "error return" lines
+// still show under DEBUG, and the echo-only code still echoes. The failure is
+// over when whoever receives it deals with it and says so with
+// settle_reported_failure: a new statement, a line the user gives (a typed
+// line, a reply INPUT asks again for), the end of the host call.
+void settle_reported_failure();
+
+// A host call's work: the rule above holds from construction to destruction,
+// which both settle any failure.
+class failure_flow {
+ public:
+  failure_flow();
+  ~failure_flow();
+  failure_flow(const failure_flow&) = delete;
+  failure_flow& operator=(const failure_flow&) = delete;
+};
+
+// The window's events, dispatched while the work waits or pumps (a repaint, a
+// menu's export): none of them is part of a failure of the work, so a report
+// one makes stands alone, and the work's own state is put back afterwards.
+class failure_flow_pause {
+ public:
+  failure_flow_pause();
+  ~failure_flow_pause();
+  failure_flow_pause(const failure_flow_pause&) = delete;
+  failure_flow_pause& operator=(const failure_flow_pause&) = delete;
+
+ private:
+  int depth_;
+  bool in_flight_;
+};
+
 // Prints the report for code (see errors.cpp) and returns -code (-1 for 0).
 int report_error(int code);
 // Sets error_column from scan_pointer, then reports.
@@ -359,6 +395,10 @@ int report_error_here(int code);
 int report_error_at(int column, int code);
 // Reports without echoing the source line.
 int report_error_no_echo(int code);
+// Reports a warning, the ERROR line alone as report_error_no_echo does, for
+// something the work tells and then goes on from (a scale it had to change).
+// A warning is no failure: it is always printed and never stands for one.
+int report_warning(int code);
 // Reports like report_error, with text in place of the table message (for
 // example "... is not available in this build."); returns -code.
 int report_error_message(int code, const char* text);

@@ -24,8 +24,11 @@ char typed_line[typed_line_size];
 }  // namespace
 
 int host_init() {
+  failure_flow flow;
   if (init_interpreter_tables() < 0) {
     line_start = nullptr;
+    // The start-up's verdict, under the report of the store that failed.
+    settle_reported_failure();
     return report_error(err_initialization_error);
   }
   program_load_failed = 0;
@@ -61,9 +64,13 @@ int run_line(std::string_view line, bool from_command_box) {
 
 }  // namespace
 
-int host_run_typed_line(std::string_view line) { return run_line(line, false); }
+int host_run_typed_line(std::string_view line) {
+  failure_flow flow;
+  return run_line(line, false);
+}
 
 int host_run_program_file(const std::string& path, bool step) {
+  failure_flow flow;
   source_file_path = path;
   program_already_loaded = 0;
   run_mode = RUN_MODE_RUN;
@@ -88,6 +95,7 @@ void host_request_continue() {
 }
 
 int host_run_command_line(std::string_view line) {
+  failure_flow flow;
   kill_requested = 0;
   program_running = 1;
   int result = run_line(line, true);
@@ -109,6 +117,7 @@ bool host_queue_stepping_command(std::string_view line) {
 void host_print_banner(std::string_view text) { print_screen_item_line(text); }
 
 int host_report_error(int code, const std::string& text) {
+  failure_flow flow;
   line_start = nullptr;
   error_column = 0;
   return text.empty() ? report_error(code) : report_error_message(code, text.c_str());

@@ -619,6 +619,7 @@ int keyboard_input(int line_flag) {
     if (r == 1) report_error(err_not_enough_data_values);
     if (r == 2) report_error(err_too_many_data_values);
     if (no_execute || kill_requested || r == 0) return 0;
+    settle_reported_failure();  // the reply's fault was told: INPUT asks again
     prompt = "?Redo from start:\n";
   }
 }

@@ -550,7 +550,9 @@ int read_print_using() {
   bool is_using = false;
   if (std::isalpha(static_cast<unsigned char>(peek_nonblank()))) {
     expr_item first;
-    is_using = get_item(first, GI_NAME_ONLY) == ITEM_NONE && strcasecmp(string_accumulator, "using") == 0;
+    int kind = get_item(first, GI_NAME_ONLY);
+    if (kind < 0) return kind;  // a name that cannot be (reported): the statement ends here
+    is_using = kind == ITEM_NONE && strcasecmp(string_accumulator, "using") == 0;
   }
   if (!is_using) {
     scan_pointer = before;

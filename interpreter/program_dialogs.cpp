@@ -88,6 +88,7 @@ int wait_for_modeless_dialog(DialogPort& dialogs) {
       return answer;
     }
     if (kill_requested) return stop_run_killed(dialogs);
+    failure_flow_pause events;  // what the events report is theirs alone
     if (!port.wait_for_event(modeless_wait_ms)) kill_requested = 1;  // the application is quitting
   }
 }

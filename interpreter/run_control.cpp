@@ -134,6 +134,7 @@ void echo_statement() {
 
 bool read_console_command(char* buffer, std::size_t size, std::size_t& count, bool& too_long) {
   too_long = false;
+  settle_reported_failure();  // the user gives a new line
   if (!console_read_line(buffer, size, count)) return false;
   if (count + 1 == size && buffer[count - 1] != '\n') {
     char rest[256];
@@ -374,6 +375,7 @@ namespace {
 // What follows every statement that ran to its end: the controls a step
 // request may have changed. Returns result.
 int statement_done(int result) {
+  settle_reported_failure();  // the statement ran to its end: nothing is passing up
   if (run_step_needs_enable) {
     frontend_port().enable_control(IDC_RUN_STEP, true);
     run_step_needs_enable = 0;
@@ -410,6 +412,7 @@ namespace {
 // statement does not run).
 [[gnu::always_inline]] inline int before_statement() {
   for (;;) {
+    settle_reported_failure();  // a statement starts: any earlier failure was dealt with
     user_call_reset_if_idle();
     graph_repaint_throttled();
     if (!console_mode) {
@@ -788,6 +791,7 @@ int run_program_sequence() {
     }
     frontend_port().enable_control(IDC_KILL, true);
     run_loaded_program();
+    settle_reported_failure();  // the run is over: a failure that ended it has been told
     if (chain_pending && !kill_requested) {
       if (int failed = follow_chain(); failed < 0) return failed;
       continue;

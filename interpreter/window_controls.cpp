@@ -98,6 +98,7 @@ void controls_end_busy() {
 }
 
 void pump_window_events() {
+  failure_flow_pause events;  // what the events report is theirs alone
   if (!frontend_port().pump_messages()) kill_requested = 1;
 }
 
@@ -113,6 +114,7 @@ void wait_milliseconds(std::uint32_t ms) {
     std::uint64_t now = monotonic_now();
     if (now >= deadline) break;
     std::uint64_t left = (deadline - now + per_ms - 1) / per_ms;  // whole milliseconds, rounded up
+    failure_flow_pause events;  // what the events report is theirs alone
     if (!port.wait_for_event(static_cast<int>(left))) kill_requested = 1;
   }
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "interpreter/errors.h"
 #include "interpreter/run_control.h"
 #include "interpreter/run_state.h"
 #include "ports/frontend_port.h"
@@ -68,6 +69,7 @@ template <class Done>
 void wait_for_events_until(Done done, bool take_steps) {
   FrontendPort& port = frontend_port();
   while (!done() && !kill_requested) {
+    failure_flow_pause events;  // what the events report is theirs alone
     if (!port.wait_for_event(-1)) kill_requested = 1;
     if (take_steps) take_step_request();
   }

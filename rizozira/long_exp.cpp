@@ -2,6 +2,7 @@
 // two halvings, then digit ranges of the fraction whose exponentials are
 // Taylor series of falling cost. Also ROOT and the power operator on longs.
 #include <algorithm>
+#include <cstdint>
 
 #include "rizozira/long_functions.h"
 
@@ -23,10 +24,14 @@ int set_one(long_number* r) {
 }  // namespace
 
 void long_force_boundaries(std::int32_t* b, int count) {
+  // The last whole block an int32 can name. A boundary forced past it stays
+  // there: no precision reaches it, and the pieces stop at the first
+  // boundary beyond the digits, so the ones after it are never used.
+  constexpr std::int32_t highest = INT32_MAX - INT32_MAX % long_block_digits;
   for (int i = 1; i < count; ++i) {
     std::int32_t v = b[i] - b[i] % long_block_digits;  // whole blocks
     if (v < long_block_digits) v = long_block_digits;
-    if (v <= b[i - 1]) v = b[i - 1] + long_block_digits;
+    if (v <= b[i - 1]) v = b[i - 1] < highest ? b[i - 1] + long_block_digits : highest;
     b[i] = v;
   }
 }
@@ -229,15 +234,11 @@ int long_func_exp(long_number* x, int base10) {
 
 int long_power(long_number* base, long_number* exponent, long_number* result) {
   if (number_modes().integer_mode) return long_host_report_error(long_errors::err_rizozira_operation_only_valid_in_162);
-  std::int64_t stamp = 0;
-  long_timer_begin(LONG_TIMER_POWER, stamp);
   long_normalize(base, 1);
   long_normalize(exponent, 1);
   if (long_is_zero(base)) {  // 0^0 = 1, 0 to any other power 0
     int rc = long_is_zero(exponent) ? set_one(result) : (long_set_zero(result), 0);
-    if (rc < 0) return rc;
-    long_timer_end(LONG_TIMER_POWER, stamp);
-    return 0;
+    return rc < 0 ? rc : 0;
   }
   std::int32_t negative = 0;
   if (base->sign) {
@@ -263,7 +264,6 @@ int long_power(long_number* base, long_number* exponent, long_number* result) {
   result->sign = negative ? -1 : 0;
   result->norm = 0;
   long_normalize(result, 1);
-  long_timer_end(LONG_TIMER_POWER, stamp);
   return 0;
 }
 

@@ -82,6 +82,7 @@ constexpr std::int32_t long_hex_result_max = 255;
 int long_hexconvert_number(long_number* x, char* out, std::int32_t* length_out);
 // The power operator on long operands: result := base ^ exponent. Returns 0
 // with the value (rounded at p) in *result, or a negative code (162, 20, ...).
+// Not timed here: the operator that calls it prints DEBUG TIMER POWER's line.
 int long_power(long_number* base, long_number* exponent, long_number* result);
 // Special names: longpi, longe, remainder, cossame.
 int long_special_longpi();
@@ -202,7 +203,8 @@ int long_exp_series(const long_fixed& f, long_fixed& sum, std::int32_t first, st
 // Stage boundaries B0..B5 of the exponential for the work precision P.
 void long_exp_boundaries(std::int32_t P, std::int32_t b[6]);
 // Forces the boundaries b[1..count-1] to multiples of 8 of at least 8, each
-// above the previous one.
+// above the previous one; none goes past the last multiple of 8 an int32
+// holds (a boundary that would is left there, equal to the one before).
 void long_force_boundaries(std::int32_t* b, int count);
 
 // ================================================================ logarithms (long_log.cpp)

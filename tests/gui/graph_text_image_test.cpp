@@ -227,7 +227,9 @@ TEST_F(GraphTextImage, TextsStayWhenTheNextRunIsRefused) {
     const QImage before = render();
     port.output.clear();
     run_refused();
-    EXPECT_NE(port.output.find("Program has errors - can't run."), std::string::npos) << port.output;
+    // The refused text tells its own fault, and the refused run adds nothing.
+    EXPECT_NE(port.output.find("ERROR - Invalid TEXT function."), std::string::npos) << port.output;
+    EXPECT_EQ(port.output.find("Program has errors - can't run."), std::string::npos) << port.output;
     ASSERT_EQ(graph_window_is_open(), 1);
     const QImage after = render();
     int red_before = 0;

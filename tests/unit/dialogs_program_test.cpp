@@ -699,7 +699,7 @@ TEST_F(DialogsTest, NumericItemBeforeSemicolonIsRefusedBeforeTheFormOpens) {
       EXPECT_TRUE(dialogs.calls.empty());
       EXPECT_TRUE(reported_code(c.code)) << port.output;
       EXPECT_EQ(port.output.find("after"), std::string::npos) << port.output;
-      EXPECT_EQ(reported_code(104), c.at_load) << port.output;
+      EXPECT_FALSE(reported_code(104)) << port.output;  // a refused load tells its own fault only
       EXPECT_EQ(port.output.find("started") != std::string::npos, !c.at_load) << port.output;
       // The item's function ran once, or not at all when the program did not load.
       const std::size_t first = port.output.find("in f");

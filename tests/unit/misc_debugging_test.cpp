@@ -228,3 +228,30 @@ TEST_F(MiscDebugging, StepAndDirReachTheirTargets) {
   EXPECT_EQ(port.output.find("Working Dir = "), std::string::npos);  // window mode only
   console_mode = saved_console_mode;
 }
+
+TEST_F(MiscDebugging, EachTimerPrintsOneLinePerOperation) {
+  struct Case {
+    const char* timer;
+    const char* operation;
+  } cases[] = {
+      {"power", "a ^ 3"},      {"power", "a ^ 0.5"},      {"power", "a ^ 2.5"},        {"mult", "a * 3"},
+      {"div", "a / 3"},        {"mod", "a % 3"},          {"sqr", "sqr(a)"},           {"exp", "exp(a)"},
+      {"log", "log(a)"},       {"sin", "sin(a)"},         {"atn", "atn(a)"},           {"root", "root(a, 3)"},
+      {"factorial", "factorial(a)"}, {"half", "half(a)"}, {"longpi", "longpi"},        {"longe", "longe"},
+      {"convert", "long(\"1.5\")"},
+  };
+  ASSERT_GE(execute_statement_text("long a, b"), 0) << port.output;
+  for (const Case& c : cases) {
+    ASSERT_GE(execute_statement_text("a = 2"), 0) << port.output;
+    long_clear_constant_caches();  // a constant taken from its cache is not timed
+    ASSERT_GE(execute_statement_text((std::string("debug timer ") + c.timer).c_str()), 0) << port.output;
+    port.output.clear();
+    std::string statement = std::string("b = ") + c.operation;
+    EXPECT_GE(execute_statement_text(statement.c_str()), 0) << statement << port.output;
+    std::string timed = port.output;
+    debug_reset_options();
+    std::size_t lines = 0;
+    for (std::size_t at = timed.find("Time:"); at != std::string::npos; at = timed.find("Time:", at + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << c.timer << ": " << statement << "\n" << timed;
+  }
+}

@@ -120,8 +120,8 @@ TEST_F(RunWaitsTest, ListAtAPauseInsideAFunctionBodyShowsTheProgramAlone) {
 
 // One Kill while a line typed at a pause waits (INPUT, DELAY) is taken once:
 // one report, and the run ends without running the paused statement. At a
-// pause inside a GOSUB-form function's body the failed call adds its own
-// report once.
+// pause inside a GOSUB-form function's body the failed call adds no report
+// of its own.
 TEST_F(RunWaitsTest, KillDuringALineTypedAtAPauseIsReportedOnce) {
   const std::string path = testing::TempDir() + "kill_typed_at_pause.bas";
   struct Case {
@@ -134,10 +134,10 @@ TEST_F(RunWaitsTest, KillDuringALineTypedAtAPauseIsReportedOnce) {
       {"STOP\r\nPRINT 70 + 7\r\n", "delay 10000", 0},
       {"DEF f(x) = GOSUB 100\r\ny = f(1)\r\nPRINT 80 + 8\r\nEND\r\n"
        "100 STOP\r\nPRINT 70 + 7\r\nRETURN 1\r\n",
-       "input a", 1},
+       "input a", 0},
       {"DEF f(x) = GOSUB 100\r\ny = f(1)\r\nPRINT 80 + 8\r\nEND\r\n"
        "100 STOP\r\nPRINT 70 + 7\r\nRETURN 1\r\n",
-       "k$ = inkey$", 1},
+       "k$ = inkey$", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " / " + c.typed);
