@@ -864,5 +864,6 @@ int run_typed_chain() {
   }
   program_already_loaded = 0;
   run_mode = RUN_MODE_RUN;
+  line_start = nullptr;  // the typed line has run: a failed load echoes no line
   return run_program_sequence();
 }
