@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "session/paths.h"
@@ -46,15 +47,26 @@ void end_on_console_fault(console_fault fault) {
   static bool ending = false;
   if (ending) return;
   ending = true;
-  file_close_all();
+  std::vector<std::string> unwritten;
+  file_close_all_naming_failures(unwritten);
   if (!console_output_failed() && console_output_is_terminal()) console_write("\x1b[0m");
   console_flush();
   const int signal_number = console_interrupt_signal();
+  // A file whose text could not all be written (a full disk) is named: the
+  // end claims nothing it did not do.
+  std::string not_written;
+  for (const std::string& file : unwritten) not_written += (not_written.empty() ? "" : ", ") + file;
+  if (!not_written.empty())
+    not_written = (unwritten.size() == 1 ? "; this file could not be written in full: "
+                                         : "; these files could not be written in full: ") + not_written;
   if (fault == console_fault::interrupt) {
-    std::fprintf(stderr, "\n%s: open files were written and closed.\n", ending_reason(signal_number));
+    if (not_written.empty())
+      std::fprintf(stderr, "\n%s: open files were written and closed.\n", ending_reason(signal_number));
+    else
+      std::fprintf(stderr, "\n%s: open files were closed%s.\n", ending_reason(signal_number), not_written.c_str());
   } else {
-    std::fprintf(stderr, "Standard output failed (%s): the run was ended and open files were closed.\n",
-                 std::strerror(console_output_error()));
+    std::fprintf(stderr, "Standard output failed (%s): the run was ended and open files were closed%s.\n",
+                 std::strerror(console_output_error()), not_written.c_str());
   }
   std::fflush(nullptr);
   std::_Exit(fault == console_fault::interrupt ? 128 + signal_number : exit_after_output_failure);

@@ -37,6 +37,10 @@ struct channel_line_state {
   std::int32_t column = 0;           // output column (RANDOM: bytes in the record)
   std::int32_t tab_target = -1;      // column the next item is padded to; -1 none
   std::int32_t buffer_length = 0;    // bytes of the output line held in the buffer
+  // Counts each time PRINT sent the line's text out (to the screen, the file,
+  // the port, or the string target's variable): a statement that began
+  // before a send knows its line has moved on since.
+  std::uint32_t sends = 0;
   std::int32_t zone_width = default_zone_width;
   const char* position = nullptr;    // next value for INPUT #
   std::uint32_t line_pending = 0;    // INPUT #: a line is in the buffer

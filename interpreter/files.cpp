@@ -40,6 +40,20 @@ namespace {
 // Raw copies of the last record each channel's GET read (by channel number).
 std::vector<std::string> last_get_copies;
 
+// The full path each open file number was opened with, to name a file whose
+// text could not be written when everything is closed at the end.
+std::vector<std::string> opened_paths;
+
+void note_opened_path(int n, const std::string& path) {
+  if (opened_paths.size() <= static_cast<std::size_t>(n)) opened_paths.resize(static_cast<std::size_t>(n) + 1);
+  std::string& kept = opened_paths[static_cast<std::size_t>(n)];
+  kept = path;
+  if (kept.empty() || kept[0] != '/') {
+    const std::string folder = path_current_directory();
+    if (!folder.empty()) kept = folder + (folder.back() == '/' ? "" : "/") + path;
+  }
+}
+
 // OPEN's mode words: a word's position is its file_mode code.
 const char* const mode_words[] = {"input",  "output",       "random",       "append",
                                   "serial", "input binary", "output binary"};
@@ -313,6 +327,7 @@ int file_open(int function_form) {
     delete[] buffer;
     return open_fails(function_form, -3, err_file_number_in_use);
   }
+  note_opened_path(open_params.file_number, path);
   recount_open_files();
   return 0;
 }
@@ -462,29 +477,37 @@ int file_close(int n) {
 namespace {
 
 // Closes every open file number, all of them even when one fails; the first
-// failure's code (already reported) or 0.
-int close_every_file() {
+// failure's code (already reported) or 0. Each file that failed is named in
+// *failed when given ("#n path").
+int close_every_file(std::vector<std::string>* failed = nullptr) {
   if (file_table == nullptr) return 0;
   int first_failure = 0;
   for (int n = 1; n <= number_of_files; ++n) {
     if (file_table[n].handle == 0) continue;
+    const std::string path = static_cast<std::size_t>(n) < opened_paths.size() ? opened_paths[static_cast<std::size_t>(n)] : "";
     int result = file_close(n);
-    if (result < 0 && first_failure == 0) first_failure = result;
+    if (result >= 0) continue;
+    if (first_failure == 0) first_failure = result;
+    if (failed != nullptr) failed->push_back("#" + std::to_string(n) + (path.empty() ? "" : " " + path));
   }
   return first_failure;
 }
 
-}  // namespace
-
-int file_close_all() {
-  // Called when a run ends or variables are cleared: no statement is being
-  // executed, so a failure is reported without echoing a source line.
+// Called when a run ends or variables are cleared: no statement is being
+// executed, so a failure is reported without echoing a source line.
+int close_all_outside_statement(std::vector<std::string>* failed) {
   const int saved_no_echo = error_no_echo;
   error_no_echo = 1;
-  int result = close_every_file();
+  int result = close_every_file(failed);
   error_no_echo = saved_no_echo;
   return result;
 }
+
+}  // namespace
+
+int file_close_all() { return close_all_outside_statement(nullptr); }
+
+int file_close_all_naming_failures(std::vector<std::string>& failed) { return close_all_outside_statement(&failed); }
 
 // CLOSE [n {, n}]
 int stmt_close() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "interpreter/item.h"
 #include "interpreter/tables.h"
@@ -72,6 +73,10 @@ int file_close(int n);
 // statement (run end, clearing): failures are reported without a source
 // line. Returns 0 or the first failure's negative code.
 int file_close_all();
+// file_close_all, naming each file whose text or records could not all be
+// written out ("#n" and the full path it was opened with) in failed, for a
+// report made after the run (console mode ending on a signal).
+int file_close_all_naming_failures(std::vector<std::string>& failed);
 // Recounts open_file_count and open_file_peak.
 void recount_open_files();
 

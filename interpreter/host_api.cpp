@@ -57,8 +57,11 @@ int run_line(std::string_view line, bool from_command_box) {
   if (from_command_box) command_line_mode = 1;
   int result = run_typed_line();
   command_line_mode = 0;
-  // A CHAIN on the line (typed at the console) runs its program now.
+  // A CHAIN the line ran (one typed at the console, or the program's own,
+  // reached from the line) runs its program now.
   if (chain_pending) result = run_typed_chain();
+  // A STOP on the line, or a pause it reached, ends with the line.
+  end_stepping();
   return result;
 }
 

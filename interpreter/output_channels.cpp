@@ -91,6 +91,7 @@ int assign_string_target(std::string_view text) {
 // Writes the channel's line buffer out: a serial line, or text to the screen
 // or a file. The buffer is emptied.
 int flush_line(const file_entry& f) {
+  ++f.line.sends;
   int result = 0;
   if (f.mode == FILE_MODE_SERIAL && is_file_channel(stmt_io.current_channel)) {
     result = serial_write_line(f);
@@ -112,6 +113,7 @@ int break_line(const file_entry& f, bool always_line_end) {
       if (result < 0) return result;
     }
     stmt_io.print_string_assigned = 1;
+    ++f.line.sends;  // the text so far went to the target, the rest is dropped
     empty_line_buffer(f);
   } else {
     if (always_line_end || is_file_channel(stmt_io.current_channel) || f.line.column != f.width) append_to_line(f, "\n");
@@ -417,6 +419,7 @@ int print_item(int type, int write_flag) {
         if (int r = assign_string_target(rest.substr(0, width)); r < 0) return r;
       }
       stmt_io.print_string_assigned = 1;
+      ++f.line.sends;
       rest = std::string_view();
     } else {
       while (rest.size() > width) {
@@ -464,6 +467,7 @@ int print_end_line() {
   if (random) return 0;
 
   if (string_target) {
+    ++f.line.sends;
     if (!stmt_io.print_string_assigned) {
       int r = assign_string_target(std::string_view(f.line_buffer, static_cast<std::size_t>(f.line.buffer_length)));
       if (r < 0) return r;

@@ -46,6 +46,7 @@ std::uint32_t data_count = 0;
 std::string chain_file_name;
 int chain_keepdata = 0;
 int chain_pending = 0;
+int chain_typed = 0;
 
 namespace {
 constexpr std::uint32_t nothing_appended = UINT32_MAX;
@@ -184,7 +185,9 @@ int load_program_file(int mode) {
       program_buffer[0] = 0;
       statement_number_count = 0;
       data_count = 0;
-      return report_error(got < 0 ? 107 : 120);
+      // A file that cannot be read (a folder) is one the caller could not
+      // load: it says so, once.
+      return got < 0 ? -1 : report_error(err_program_too_large_for_buffer);
     }
     if (int r = refuse_nul_byte(program_buffer, static_cast<std::uint32_t>(got)); r < 0) {
       program_length = 0;
@@ -213,7 +216,7 @@ int load_program_file(int mode) {
   auto fail = [&](int code) {
     if (rest) std::memcpy(program_buffer + run_pos.next_line_offset, rest.get(), rest_length);
     program_buffer[program_length] = 0;
-    return report_error(code);
+    return code == 0 ? -1 : report_error(code);
   };
 
   if (!text_ends_with_line_end(insert_at)) {
@@ -223,7 +226,7 @@ int load_program_file(int mode) {
   }
   std::uint32_t room = program_buffer_size - insert_at;
   long got = read_program_text(file.get(), insert_at, room, &more);
-  if (got < 0) return fail(107);
+  if (got < 0) return fail(0);  // unreadable: the caller reports the failed load
   if (more) return fail(120);
   if (int r = refuse_nul_byte(program_buffer + insert_at, static_cast<std::uint32_t>(got)); r < 0) {
     if (rest) std::memcpy(program_buffer + run_pos.next_line_offset, rest.get(), rest_length);
@@ -422,8 +425,10 @@ int stmt_include() { return append_or_include(2); }
 int stmt_chain() {
   // A CHAIN typed at the console ends the line and runs the named program
   // (the console runs it afterwards); the window's command box refuses it, at
-  // a pause too.
-  if (command_line_mode || (statement_is_typed() && !console_mode)) {
+  // a pause too. A CHAIN of the program text runs however it was reached (a
+  // typed GOSUB), as the program's DATA and FIELD do.
+  const bool typed = statement_is_typed();
+  if (typed && (command_line_mode || !console_mode)) {
     return report_error_at(0, err_statement_not_valid_from_command);
   }
   const char* expression_start = scan_pointer;
@@ -448,6 +453,7 @@ int stmt_chain() {
   }
   if (no_execute) return 0;
   chain_pending = 1;
+  chain_typed = typed ? 1 : 0;
   program_ended = 1;
   scan_pointer = line_end;
   run_pos.program_offset = program_length;

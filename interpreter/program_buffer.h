@@ -61,6 +61,10 @@ extern std::uint32_t data_count;
 extern std::string chain_file_name;
 extern int chain_keepdata;
 extern int chain_pending;
+// 1 when the pending CHAIN was written on a line typed at the prompt: with no
+// program running its name is found as a typed RUN finds one. A CHAIN of the
+// program text, however it was reached, finds its file in the program folder.
+extern int chain_typed;
 
 // Allocation at start-up (called by init_interpreter_tables, in this order
 // after the file table). Each returns 0 or the negative reported code:
@@ -72,8 +76,8 @@ int allocate_program_buffer();
 
 // Loads source_file_path: mode 0 replaces the text, 1 appends, 2 inserts
 // behind the line being processed. Returns 0; -1 with no name or when the file
-// cannot be opened (the caller reports 107); or a negative code already
-// reported (107, 120).
+// cannot be opened or read (a folder; the caller reports 107); or a negative
+// code already reported (107 without memory, 120, a NUL byte in the file).
 int load_program_file(int mode);
 
 // One pass over the whole program in skip mode, filling the tables. Returns

@@ -587,8 +587,12 @@ int classify_command_line() {
 }
 
 std::uint32_t typed_line_offset = no_typed_line;
+std::uint32_t typed_line_end_offset = no_typed_line;
 
-bool statement_is_typed() { return typed_line_offset != no_typed_line && run_pos.program_offset >= typed_line_offset; }
+bool statement_is_typed() {
+  return typed_line_offset != no_typed_line && run_pos.program_offset >= typed_line_offset &&
+         run_pos.program_offset < typed_line_end_offset;
+}
 
 int run_typed_line() {
   static const char end_line[] = "\r\nend\r\n";
@@ -602,6 +606,7 @@ int run_typed_line() {
   std::uint32_t saved_length = program_length;
   const appended_text_scope appended(saved_length);
   std::uint32_t saved_typed_offset = typed_line_offset;
+  std::uint32_t saved_typed_end = typed_line_end_offset;
   std::memcpy(program_buffer + program_length, end_line, end_line_length);
   program_length += end_line_length;
   std::uint32_t line_offset = program_length;
@@ -618,8 +623,10 @@ int run_typed_line() {
   blocks.resume_at_body = 0;
   chain_pending = 0;
   typed_line_offset = line_offset;
+  typed_line_end_offset = program_length;
   int result = run_program_lines();
   typed_line_offset = saved_typed_offset;
+  typed_line_end_offset = saved_typed_end;
 
   program_length = saved_length;
   program_buffer[program_length] = 0;
@@ -659,6 +666,21 @@ int run_immediate_while_stepping() {
   return 1;
 }
 
+namespace {
+
+// What the end of a program's run puts back, whether it ran to its end,
+// stopped at an error or its CHAIN failed to load the next program: every
+// file written out and closed, trace and LONG ALL off.
+void end_program_run() {
+  channels_close_all();
+  trace_mode = 0;
+  set_long_all_mode(0);
+}
+
+}  // namespace
+
+void end_stepping() { step_mode = step_banner_pending = step_requested = 0; }
+
 int run_loaded_program() {
   reset_run_flags();
   stmt_io.current_channel = 0;
@@ -676,7 +698,7 @@ int run_loaded_program() {
     // over, as at the end of a program (else the chain would load it again).
     if (chain_pending) {
       chain_pending = 0;
-      channels_close_all();
+      end_program_run();
     }
     line_start = nullptr;
     restore_working_folder();
@@ -695,11 +717,7 @@ int run_loaded_program() {
   chain_keepdata = 0;
   int result = run_program_lines();
   graph_repaint_if_changed();
-  if (!chain_pending) {
-    channels_close_all();
-    trace_mode = 0;
-    set_long_all_mode(0);
-  }
+  if (!chain_pending) end_program_run();
   program_running = 0;
   restore_working_folder();
   return result;
@@ -707,19 +725,41 @@ int run_loaded_program() {
 
 namespace {
 
-// The CHAIN step of a run: the chained program's name, resolved in the
-// program folder, becomes the program to load next. 0, or the negative code
-// of error 107 when the name cannot be resolved (the run is then over).
-int follow_chain() {
-  std::string next_program = path_from_program_text(chain_file_name);
-  if (path_normalize_in_program_folder(next_program) < 0) {
-    chain_pending = 0;
-    frontend_port().run_finished();
-    restore_working_folder();
+// A run sequence that ends before its program ran (a program that cannot be
+// loaded, also one a CHAIN names, or no program at all): code is reported
+// (with no line echoed; 0 for none), followed by the path tried when one is
+// given; then the run that chained, if any, ends as at an error, stepping
+// ends, and the window goes back to idle. Returns the reported code, or -1
+// when code is 0 (the failure was reported where it happened).
+int end_run_sequence_early(bool chaining, int code, const std::string* tried = nullptr) {
+  chain_pending = 0;
+  int result = -1;
+  if (code != 0) {
+    error_column = 0;
     line_start = nullptr;
-    return report_error(err_unable_to_load_program);
+    result = report_error(code);
+    if (tried != nullptr) print_text(*tried + "\n");
   }
+  if (chaining) end_program_run();
+  end_stepping();
+  if (run_mode != RUN_MODE_LOAD_ONLY) frontend_port().run_finished();
+  restore_working_folder();
+  return result;
+}
+
+// The CHAIN step of a run: the chained program's name, resolved in the
+// program folder, becomes the program to load next. 0, or -1 when the name
+// cannot be resolved (reported by the path code; the caller reports the
+// failed load).
+int chain_target_in_program_folder() {
+  std::string next_program = path_from_program_text(chain_file_name);
+  if (path_normalize_in_program_folder(next_program) < 0) return -1;
   source_file_path = next_program;
+  return 0;
+}
+
+int follow_chain() {
+  if (chain_target_in_program_folder() < 0) return end_run_sequence_early(true, err_unable_to_load_program);
   if (step_mode) print_text("\n----- Chaining to New Program -------\n");
   return 0;
 }
@@ -740,16 +780,10 @@ int run_program_sequence() {
     if (!program_already_loaded) {
       if (load_program_file(0) != 0) {
         program_load_failed = 1;
-        if (run_mode != RUN_MODE_LOAD_ONLY) frontend_port().run_finished();
-        restore_working_folder();
-        chain_pending = 0;
-        error_column = 0;
-        line_start = nullptr;
-        int reported = report_error(err_unable_to_load_program);
-        // The window looks names up in its working folder, not where the
-        // user may think: say which file it tried.
-        if (!console_mode) print_text(source_file_path + "\n");
-        return reported;
+        // Names are looked up in the working folder (the window's field, the
+        // console's current folder) or the program folder, not always where
+        // the user may think: say which file was tried.
+        return end_run_sequence_early(chaining, err_unable_to_load_program, &source_file_path);
       }
       int saved_step = step_mode;
       step_mode = 0;
@@ -782,13 +816,7 @@ int run_program_sequence() {
       restore_working_folder();
       return scanned;
     }
-    if (program_length == 0) {
-      frontend_port().run_finished();
-      chain_pending = 0;
-      restore_working_folder();
-      line_start = nullptr;
-      return report_error(err_no_program_loaded);
-    }
+    if (program_length == 0) return end_run_sequence_early(chaining, err_no_program_loaded);
     frontend_port().enable_control(IDC_KILL, true);
     run_loaded_program();
     settle_reported_failure();  // the run is over: a failure that ended it has been told
@@ -797,9 +825,7 @@ int run_program_sequence() {
       continue;
     }
     if (step_mode) print_text("\n----- Program Terminated-------\n");
-    // The console has no Continue button to end a pause: a finished run
-    // leaves no stepping behind for the lines typed next.
-    if (console_mode) step_mode = step_banner_pending = 0;
+    end_stepping();
     frontend_port().run_finished();
     chain_pending = 0;
     restore_working_folder();
@@ -829,13 +855,19 @@ int run_typed_chain() {
     chain_pending = 0;
     return 0;
   }
-  // No program runs at the prompt: the name is found as RUN finds a typed
-  // one, and its folder becomes the program folder of the chain.
-  if (take_typed_program_name(chain_file_name) < 0) {
-    chain_pending = 0;
-    return -1;
+  if (chain_typed) {
+    // A CHAIN written on the typed line: no program runs at the prompt, so
+    // the name is found as RUN finds a typed one, and its folder becomes the
+    // program folder of the chain.
+    if (take_typed_program_name(chain_file_name) < 0) return end_run_sequence_early(true, 0);
+  } else {
+    // The program's own CHAIN, reached from the typed line (a GOSUB): its
+    // file is in the program folder, as when the program runs it.
+    run_start_folder = path_current_directory();
+    if (chain_target_in_program_folder() < 0) return end_run_sequence_early(true, err_unable_to_load_program);
   }
   program_already_loaded = 0;
   run_mode = RUN_MODE_RUN;
+  line_start = nullptr;  // the typed line has run: a failed load echoes no line
   return run_program_sequence();
 }

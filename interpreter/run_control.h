@@ -65,6 +65,10 @@ int run_program();
 // it chains to, as a CHAIN in a program does. 0 when no chain is pending,
 // else the run's result.
 int run_typed_chain();
+// Stepping belongs to a run: once the run is over (or a line typed at the
+// idle prompt has run) no pause and no step asked for is left behind, so the
+// lines typed next run without waiting, at the console and in the window.
+void end_stepping();
 // One run of the pre-scanned program; the line loop's result.
 int run_loaded_program();
 void reset_run_flags();
@@ -99,11 +103,14 @@ int classify_command_line();
 // Returns the run's result, or 0 after "Insufficient program file buffer space."
 int run_typed_line();
 // Offset of the typed line in the program buffer while run_typed_line runs
-// it, else no_typed_line.
+// it, else no_typed_line; typed_line_end_offset is the offset behind it
+// (no_typed_line: up to the buffer's end).
 constexpr std::uint32_t no_typed_line = 0xFFFFFFFFu;
 extern std::uint32_t typed_line_offset;
+extern std::uint32_t typed_line_end_offset;
 // True when the statement being executed stands on the typed line (not in the
-// program text a typed GOSUB or GOTO reached).
+// program text a typed GOSUB or GOTO reached, nor in the copy of a program
+// line a function's GOSUB-form body runs behind it).
 bool statement_is_typed();
 // A line typed while stepping (in command_line), with the interrupted
 // statement's parse state kept. 0, or 1 when the line ended the run (END,

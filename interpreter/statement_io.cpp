@@ -17,6 +17,8 @@ bool is_random_file(const file_entry& f, int channel) {
   return f.mode == FILE_MODE_RANDOM && channel >= 1 && channel <= number_of_files;
 }
 
+bool line_channel_is_string(int channel) { return channel == print_string_channel; }
+
 }  // namespace
 
 // Finds the channel statement this frame stands in and sets it aside: a
@@ -59,7 +61,8 @@ void channel_statement_frame::save_outer_line() {
   saved_line_ = std::make_unique<outer_line>();
   outer_line& s = *saved_line_;
   s.channel = around_->ref_;
-  s.mark = {f.line.line_continues, f.line.column, f.line.tab_target, f.line.buffer_length};
+  s.mark = {f.line.line_continues, f.line.column, f.line.tab_target, f.line.buffer_length, f.line.sends,
+            stmt_io.print_string_assigned};
   s.zone_width = f.line.zone_width;
   const bool random = is_random_file(f, around_->ref_.channel);
   if (f.line_buffer != nullptr) {
@@ -75,8 +78,16 @@ void channel_statement_frame::save_outer_line() {
   // outer record comes back whole afterwards (after a run of statements,
   // once, when the run ends).
   if (random) return;
-  // The statement inside starts from the line as the outer one found it.
-  const line_mark& start = around_->start_;
+  // The statement inside starts from the line as the outer one found it, or,
+  // when the outer one has sent its line out since, from the line as that
+  // left it: what stays in the buffer is the outer statement's own text
+  // placed since, and the line stands where that text begins.
+  line_mark& start = around_->start_;
+  if (f.line.sends != start.sends) {
+    std::int32_t sent_to = f.line.column - f.line.buffer_length;
+    start = {0, sent_to > 0 ? sent_to : 0, -1, 0, f.line.sends, 0};
+  }
+  if (line_channel_is_string(around_->ref_.channel)) stmt_io.print_string_assigned = start.string_assigned;
   f.line.line_continues = start.line_continues;
   f.line.column = start.column;
   f.line.tab_target = start.tab_target;
@@ -119,6 +130,8 @@ void channel_statement_frame::restore_outer() {
     start.line_continues = f.line.line_continues;
     start.tab_target = f.line.tab_target;
   }
+  // What the statement inside sent is not the outer statement's.
+  start.sends = f.line.sends;
   f.line.line_continues = now.line_continues;
   f.line.column = now.column;
   f.line.tab_target = now.tab_target;
@@ -137,5 +150,6 @@ void channel_statement_frame::take_channel(int channel, channel_use use) {
   ref_ = channel_ref_take(channel);
   if (!channel_in_range(channel)) return;
   const file_entry& f = file_table[channel];
-  start_ = {f.line.line_continues, f.line.column, f.line.tab_target, f.line.buffer_length};
+  start_ = {f.line.line_continues, f.line.column, f.line.tab_target, f.line.buffer_length, f.line.sends,
+            stmt_io.print_string_assigned};
 }

@@ -67,7 +67,12 @@ enum class channel_use : std::uint8_t {
 // that statement's record whole and, when the outer statement writes a
 // line, gives the statement inside that channel's line as it stood when the
 // outer one took it; closing puts both back, the outer line going on behind
-// what the inner statement wrote. A reading statement's line and read
+// what the inner statement wrote. The column of the line on the screen or in
+// the file is the channel's, not the statement's: when the outer statement
+// has already sent its line out (a TAB to the left, an item that did not
+// fit), the statement inside starts from the line as it is now, after what
+// was sent, and a PRINT to a string starts a line of its own that its
+// target takes whole. A reading statement's line and read
 // position are the channel's own and are never touched: a statement inside
 // that reads the same channel reads on from where the outer one stands.
 //
@@ -122,6 +127,8 @@ class channel_statement_frame {
     std::int32_t column = 0;
     std::int32_t tab_target = -1;
     std::int32_t buffer_length = 0;
+    std::uint32_t sends = 0;           // the channel's count of lines sent
+    int string_assigned = 0;           // the string target's line: its first part already assigned
   };
   // The outer writing statement's line on its channel, while that channel
   // still holds the same file.

@@ -184,5 +184,46 @@ for mode in output output-function append random binary; do
   done
 done
 
+# An ending signal while the text of a file is still buffered on a full disk:
+# the end names the file it could not write instead of saying that the open
+# files were written, and one that could be written is not named.
+rm -f rec.txt fine.txt sig.fifo sig.out sig.err
+cat > sig.bas <<'PROGRAM'
+open "output", 2, "fine.txt"
+print #2, "short"
+open "output", 1, "rec.txt"
+for i = 1 to 30
+print #1, "record"; i; "of the file, with some more text"
+next
+print "ready"
+input x$
+print "not reached"
+PROGRAM
+mkfifo sig.fifo
+# The shell execs env and env the interpreter: the job's id is the interpreter's.
+(ulimit -f 1; exec env --default-signal=TERM "$exe" /c <sig.fifo >sig.out 2>sig.err) &
+child=$!
+exec 3>sig.fifo
+( trap '' PIPE; printf 'run sig.bas\n' >&3 ) 2>/dev/null
+waited=0
+until grep -q '^ready' sig.out || ! kill -0 "$child" 2>/dev/null; do
+  sleep 0.05
+  waited=$((waited + 1))
+  [ "$waited" -lt 1200 ] || break
+done
+kill -TERM "$child"
+waited=0
+while kill -0 "$child" 2>/dev/null && [ "$waited" -lt 1200 ]; do
+  sleep 0.05
+  waited=$((waited + 1))
+done
+kill -0 "$child" 2>/dev/null && { fail "signal on a full disk: the interpreter did not end"; kill -KILL "$child"; }
+exec 3>&-
+wait "$child"
+grep -q "^Terminated: open files were closed; this file could not be written in full: #1 $(pwd -P)/rec.txt\.$" sig.err ||
+  fail "signal on a full disk: the end does not name the file it could not write: $(cat sig.err)"
+grep -q 'written and closed' sig.err && fail "signal on a full disk: the end says the files were written: $(cat sig.err)"
+[ "$(cat fine.txt)" = short ] || fail "signal on a full disk: the file that fitted was not written"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "ok"

@@ -5,6 +5,8 @@
 # "run NAME.bas", then NAME.in (answers to INPUT) when present, then the empty
 # line that ends console mode and the Enter that closes it.
 # A folder NAME.files/ is copied into the working folder first (fixtures).
+# The working folder's path, where the output names it (the path of a program
+# that could not be loaded), reads <work>.
 set -u
 exe=$1; prog=$2
 dir=$(dirname "$prog"); name=$(basename "$prog" .bas)
@@ -22,6 +24,8 @@ TZ=${TOV_TEST_TZ:-UTC} HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
   timeout 60 "$exe" /c < stdin > actual 2>&1
 rc=$?
 if [ $rc -eq 124 ]; then echo "timed out"; exit 1; fi
+real=$(pwd -P)
+LC_ALL=C sed -i -e "s|$real|<work>|g" -e "s|$work|<work>|g" actual
 if ! cmp -s actual "$dir/$name.out"; then
   echo "output differs from $name.out (exit $rc):"
   diff -u "$dir/$name.out" actual | head -60

@@ -906,3 +906,96 @@ TEST_F(DialogStateTest, RunStepDuringAMessageBoxKeepsTheCommandBoxShut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's own CHAIN, reached from a line typed in the command box after
+// the program ran, finds its file in the program folder, not in the working
+// folder; a CHAIN typed in the command box is refused.
+TEST_F(DialogStateTest, ProgramChainFromATypedLineLoadsFromTheProgramFolder) {
+  const std::string sub = folder + "/chain_sub";
+  ASSERT_TRUE(::mkdir(sub.c_str(), 0755) == 0 || errno == EEXIST);
+  std::ofstream(sub + "/p.bas") << "def f(x) = gosub 200\nprint \"in p\"\nend\n100 chain \"s.bas\"\n200 chain \"s.bas\"\n";
+  std::ofstream(sub + "/s.bas") << "print \"loaded the program folder's s.bas\"\n";
+  std::ofstream(folder + "/s.bas") << "print \"loaded the working folder's s.bas\"\n";
+  src_pgm_path = sub;
+  src_pgm_name = "p.bas";
+  for (const char* line : {"gosub 100", "print f(1)"}) {
+    SCOPED_TRACE(line);
+    dialog->command(IDC_RUN);
+    controls.output.clear();
+    type_into(controls, *dialog, line);
+    EXPECT_NE(controls.output.find("loaded the program folder's s.bas"), std::string::npos) << controls.output;
+    EXPECT_EQ(controls.output.find("working folder's"), std::string::npos) << controls.output;
+    EXPECT_EQ(controls.state(), idle_state);
+  }
+  controls.output.clear();
+  type_into(controls, *dialog, "chain \"s.bas\"");
+  EXPECT_NE(controls.output.find("Statement not valid from the command line."), std::string::npos) << controls.output;
+  EXPECT_EQ(controls.output.find("loaded"), std::string::npos) << controls.output;
+}
+
+// A CHAIN whose program cannot be loaded, stepped to or reached from a line
+// typed at the pause, ends the run as an error does: its file is written out
+// and closed, and stepping is over, so the line typed next runs at once.
+TEST_F(DialogStateTest, FailedChainEndsTheRunAndItsStepping) {
+  ASSERT_TRUE(::mkdir((folder + "/chain_folder").c_str(), 0755) == 0 || errno == EEXIST);
+  std::ofstream(folder + "/chain_bad.bas") << "IF 1 = 2 ELSE PRINT \"x\" ELSE PRINT \"y\"\n";
+  {
+    std::ofstream big(folder + "/chain_big.bas");
+    for (int i = 0; i < 1000; ++i) big << "rem " << std::string(70, 'x') << "\n";  // beyond the program buffer
+  }
+  struct row {
+    const char* target;
+    const char* message;
+  };
+  const row rows[] = {
+      {"chain_missing.bas", "Unable to load program."},
+      {"chain_folder", "Unable to load program."},
+      {"chain_big.bas", "Program too large for buffer."},
+      {"chain_bad.bas", "Program has errors - can't run."},
+  };
+  for (const row& r : rows) {
+    for (const char* road : {"stepped", "gosub 100"}) {
+      SCOPED_TRACE(std::string(r.target) + ", " + road);
+      std::remove((folder + "/chained_out.txt").c_str());
+      use_program("chainer.bas", std::string("open \"output\", 1, \"chained_out.txt\"\nprint #1, \"kept\"\nstop\n") +
+                                     "chain \"" + r.target + "\"\nend\n100 chain \"" + r.target + "\"\n");
+      bool typed = false;
+      controls.on_pump = [&] {
+        if (!controls.waiting || !host_stepping() || !host_is_busy()) return;
+        if (std::string(road) == "stepped" || typed) {
+          dialog->command(IDC_RUN_STEP);
+        } else {
+          typed = true;
+          type_into(controls, *dialog, road);
+        }
+      };
+      controls.output.clear();
+      dialog->command(IDC_RUN);
+      EXPECT_NE(controls.output.find(r.message), std::string::npos) << controls.output;
+      EXPECT_FALSE(host_stepping());
+      EXPECT_EQ(controls.state(), idle_state);
+      std::ifstream written(folder + "/chained_out.txt");
+      std::string text;
+      std::getline(written, text);
+      EXPECT_EQ(text, "kept");
+      // A line typed now runs without a pause: a pause would wait here, so
+      // the test's pump ends it with Kill and records it.
+      bool paused = false;
+      controls.on_pump = [&] {
+        if (!controls.waiting || !host_stepping()) return;
+        paused = true;
+        dialog->command(IDC_KILL);
+      };
+      controls.output.clear();
+      type_into(controls, *dialog, "open \"input\", 1, \"chained_out.txt\" : line input #1, a$ : print \"read \"; a$");
+      controls.on_pump = nullptr;
+      EXPECT_FALSE(paused);
+      EXPECT_NE(controls.output.find("read kept"), std::string::npos) << controls.output;
+      type_into(controls, *dialog, "close");
+    }
+  }
+}
+
+}  // namespace
