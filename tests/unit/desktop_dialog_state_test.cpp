@@ -953,7 +953,7 @@ TEST_F(DialogStateTest, FailedChainEndsTheRunAndItsStepping) {
       {"chain_missing.bas", "Unable to load program."},
       {"chain_folder", "Unable to load program."},
       {"chain_big.bas", "Program too large for buffer."},
-      {"chain_bad.bas", "Program has errors - can't run."},
+      {"chain_bad.bas", "ELSE without IF."},
   };
   for (const row& r : rows) {
     for (const char* road : {"stepped", "gosub 100"}) {

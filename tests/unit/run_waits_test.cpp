@@ -168,7 +168,8 @@ TEST_F(RunWaitsTest, KillDuringALineTypedAtAPauseIsReportedOnce) {
 }
 
 // Kill while INKEY$ waits in a GOSUB-form function's body: the wait's own
-// report, then the failed call's, once each; nothing behind the call runs.
+// report once, and the failed call adds none of its own; nothing behind the
+// call runs.
 TEST_F(RunWaitsTest, KillDuringAKeyWaitInsideAFunctionBody) {
   const std::string path = testing::TempDir() + "kill_key_in_body.bas";
   std::ofstream(path, std::ios::binary | std::ios::trunc)
@@ -183,7 +184,7 @@ TEST_F(RunWaitsTest, KillDuringAKeyWaitInsideAFunctionBody) {
     return n;
   };
   EXPECT_EQ(count("User interrupted program"), 1u) << port.output;
-  EXPECT_EQ(count("Error Return from User-Defined"), 1u) << port.output;
+  EXPECT_EQ(count("Error Return from User-Defined"), 0u) << port.output;
   EXPECT_EQ(port.output.find("77"), std::string::npos) << port.output;
   EXPECT_EQ(port.output.find("88"), std::string::npos) << port.output;
   EXPECT_FALSE(host_is_busy());
